@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+// Controls whose text the game logic writes.
+enum class Caption {
+    Label6,       // clock text
+    Button1,      // "Показать настройки" / "Скрыть настройки"
+    Button3,      // "Старт" / "Пауза"
+    Button6,      // score panel toggle
+    Button7,      // about panel toggle
+    Label7,       // score line of team 1
+    Label8,       // score line of team 2
+    Label9,       // score line of team 3
+    DialogLabel2, // the verdict dialog's "Нажата кнопка k"
+};
+
+// The four sliding panels.
+enum class Panel { Panel1, Panel4, Panel5, Panel6 };
+
+// Everything the game logic does to windows, timers, the button console and the sounds.
+// The main window implements it; tests drive whole games through a recording fake.
+class Effects
+{
+public:
+    virtual ~Effects() = default;
+
+    // Timers 1 to 9. Enabling an enabled timer or disabling a disabled one changes
+    // nothing; enabling a disabled one starts a full period; disabling drops the part
+    // of the period already elapsed.
+    virtual void setTimerEnabled(int timer, bool enabled) = 0;
+    virtual void setCaption(Caption control, const QString &text) = 0;
+    virtual void movePanel(Panel panel, int dx, int dy) = 0;
+    // Shows the verdict dialog modeless, or brings it to the front when shown.
+    virtual void showDialog() = 0;
+    virtual void hideDialog() = 0;
+    // Performs a click of "Стоп", which runs its handler.
+    virtual void clickStop() = 0;
+    // Starts "start" or "button" and returns at once.
+    virtual void playSound(const QString &name) = 0;
+    // Takes the oldest byte waiting from the button console; -1 when none is waiting.
+    virtual int readByte() = 0;
+};
