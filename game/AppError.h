@@ -8,8 +8,7 @@
 class AppError : public std::exception
 {
 public:
-    explicit AppError(QString message)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+    explicit AppError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8())
     {
     }
     const QString &message() const { return m_message; }

@@ -1,0 +1,37 @@
+#include "Analiz.h"
+
+void AwardPoints(GameState &state, qint32 event)
+{
+    state.QuestionStep = state.QuestionStep + 1;
+    const qint32 value = 10 * state.QuestionStep;
+    for (int team = 1; team <= 3; ++team) {
+        if (event == team)
+            state.score(team) += value;
+        else if (event == -team && state.GameType == 1)
+            state.score(team) -= value;
+    }
+    if (state.QuestionStep >= 5)
+        state.QuestionStep = 0;
+}
+
+void ApplyVerdict(GameState &state, qint32 team, qint32 verdict)
+{
+    if (team < 1 || team > 3)
+        return;
+    if (verdict == 1)
+        AwardPoints(state, team);
+    else if (verdict == 0)
+        AwardPoints(state, -team);
+}
+
+QString ScoreLine(int team, qint32 score)
+{
+    return QStringLiteral("Команда %1:=%2").arg(team).arg(score);
+}
+
+void ShowScores(const GameState &state, Effects &effects)
+{
+    effects.setCaption(Caption::Label7, ScoreLine(1, state.Score1));
+    effects.setCaption(Caption::Label8, ScoreLine(2, state.Score2));
+    effects.setCaption(Caption::Label9, ScoreLine(3, state.Score3));
+}

@@ -1,0 +1,90 @@
+#include "Question.h"
+
+#include "Analiz.h"
+
+namespace {
+
+void armAllTeams(GameState &state)
+{
+    for (int team = 1; team <= 3; ++team)
+        state.TeamArmed[team] = 1;
+}
+
+void discardWaiting(Effects &effects)
+{
+    while (effects.readByte() >= 0) {
+    }
+}
+
+} // namespace
+
+QString ClockText(qint32 timeLeft)
+{
+    return QString::number(timeLeft) + QStringLiteral(" c");
+}
+
+QString DialogLine(int team)
+{
+    return QStringLiteral("Нажата кнопка %1").arg(team);
+}
+
+void SetupQuestion(GameState &state)
+{
+    state.TimeLeft = state.TimeLimit;
+    armAllTeams(state);
+}
+
+void CountdownTick(GameState &state, Effects &effects)
+{
+    state.TimeLeft = state.TimeLeft - 1;
+    effects.setCaption(Caption::Label6, ClockText(state.TimeLeft));
+    ShowScores(state, effects);
+    if (state.TimeLeft > 0)
+        return;
+    AwardPoints(state, 0);
+    effects.setTimerEnabled(1, false);
+    if (state.SoundOn == 1)
+        effects.playSound(QStringLiteral("start"));
+    armAllTeams(state);
+}
+
+void ReceivePress(GameState &state, Effects &effects)
+{
+    if (state.AcceptPresses != 1) {
+        discardWaiting(effects);
+        return;
+    }
+    for (int byte = effects.readByte(); byte >= 0; byte = effects.readByte()) {
+        state.PressedButton = byte;
+        for (int team = 1; team <= 3; ++team) {
+            if (state.PressedButton == team && state.TeamArmed[team] == 1) {
+                effects.setCaption(Caption::DialogLabel2, DialogLine(team));
+                effects.playSound(QStringLiteral("button"));
+                effects.setTimerEnabled(1, false);
+                effects.showDialog();
+                state.AcceptPresses = 0;
+                discardWaiting(effects);
+                return;
+            }
+        }
+    }
+}
+
+void AnswerWrong(GameState &state, Effects &effects)
+{
+    ApplyVerdict(state, state.PressedButton, 0);
+    effects.hideDialog();
+    effects.setTimerEnabled(1, true);
+    if (state.PressedButton >= 1 && state.PressedButton <= 3)
+        state.TeamArmed[state.PressedButton] = 0;
+    state.TimeLeft = 20;
+    state.AcceptPresses = 1;
+}
+
+void AnswerRight(GameState &state, Effects &effects)
+{
+    ApplyVerdict(state, state.PressedButton, 1);
+    effects.hideDialog();
+    effects.clickStop();
+    state.AcceptPresses = 1;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "Effects.h"
+#include "GameState.h"
+
+// One step of a sliding panel, for the slide timers 2 to 9: the panel's offset and the panel
+// move 2 px together, and the timer stops itself once the panel is fully in or out.
+void SlideStep(GameState &state, Effects &effects, int timer);
