@@ -1,0 +1,352 @@
+#include "BootAndSave.h"
+#include "FakeSettingsForm.h"
+#include "IntegerText.h"
+#include "ProfileFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray missing("<missing>");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return missing;
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+// Hand-edited: a byte order mark, CRLF, comments, blank lines, other sections, bytes that
+// are not UTF-8, a line without "=", mixed case, blanks and quotes, a duplicate section and
+// no line break at the end.
+const QByteArray foreignFixture = "\xEF\xBB\xBF; Quorvex settings, edited by hand\r\n"
+                                  "\r\n"
+                                  "[Window]\r\n"
+                                  "Left=120\r\n"
+                                  "Caption=\xCF\xF0\xE8\xE2\xE5\xF2\r\n"
+                                  "\r\n"
+                                  "[Setting]\r\n"
+                                  "; the console's port\r\n"
+                                  "  Com = \"COM7\" \r\n"
+                                  "Sound=1\r\n"
+                                  "\xFF\xFE no equals sign\r\n"
+                                  "Time = 30 \r\n"
+                                  "volume=\x80\x81\r\n"
+                                  "\r\n"
+                                  "[setting]\r\n"
+                                  "type=1\r\n"
+                                  "[Last]\r\n"
+                                  "note=end";
+
+const QByteArray foreignApplied = "\xEF\xBB\xBF; Quorvex settings, edited by hand\r\n"
+                                  "\r\n"
+                                  "[Window]\r\n"
+                                  "Left=120\r\n"
+                                  "Caption=\xCF\xF0\xE8\xE2\xE5\xF2\r\n"
+                                  "\r\n"
+                                  "[Setting]\r\n"
+                                  "; the console's port\r\n"
+                                  "  Com = COM4\r\n"
+                                  "Sound=0\r\n"
+                                  "\xFF\xFE no equals sign\r\n"
+                                  "Time = 45\r\n"
+                                  "volume=\x80\x81\r\n"
+                                  "type=1\r\n"
+                                  "\r\n"
+                                  "[setting]\r\n"
+                                  "type=1\r\n"
+                                  "[Last]\r\n"
+                                  "note=end";
+
+const QByteArray defaultsFile = "[setting]\ncom=COM1\nsound=0\ntime=60\ntype=2\n";
+
+} // namespace
+
+class TestBootAndSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void loadCreatesDefaults();
+    void loadReads_data();
+    void loadReads();
+    void loadWriteFailure();
+    void apply_data();
+    void apply();
+    void applyTwiceGivesSameBytes();
+    void applyCloseFailureWritesNothing();
+    void applyOpenFailureKeepsSettings();
+    void applyWriteFailure();
+    void settingsFileBesideExecutable();
+
+private:
+    QString iniPath() const { return m_dir.filePath(QStringLiteral("Quorvex.ini")); }
+    // A path whose folder is a regular file, so no write can succeed.
+    QString unwritablePath() const;
+
+    QTemporaryDir m_dir;
+    GameState m_state;
+    FakeSettingsForm m_form;
+};
+
+void TestBootAndSave::init()
+{
+    QFile::remove(iniPath());
+    m_state = GameState();
+    m_form = FakeSettingsForm();
+}
+
+QString TestBootAndSave::unwritablePath() const
+{
+    const QString folder = m_dir.filePath(QStringLiteral("plain"));
+    writeAll(folder, "a regular file");
+    return folder + QStringLiteral("/Quorvex.ini");
+}
+
+void TestBootAndSave::loadCreatesDefaults()
+{
+    m_form.portText = "typed";
+    LoadSettings(m_state, iniPath(), m_form);
+
+    QCOMPARE(readAll(iniPath()), defaultsFile);
+    QCOMPARE(m_state.ComPortName, QStringLiteral("COM1"));
+    QCOMPARE(m_state.SoundOn, 0);
+    QCOMPARE(m_state.TimeLimit, 60);
+    QCOMPARE(m_state.GameType, 2);
+    QCOMPARE(m_form.calls, QStringList({"clearPortBox", "setPortBoxText COM1"}));
+    QCOMPARE(m_form.portText, QStringLiteral("COM1"));
+}
+
+void TestBootAndSave::loadReads_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("com");
+    QTest::addColumn<qint32>("sound");
+    QTest::addColumn<qint32>("time");
+    QTest::addColumn<qint32>("type");
+
+    QTest::newRow("only the section and time")
+        << QByteArray("[setting]\ntime=30\n") << "COM1" << 0 << 30 << 2;
+    QTest::newRow("time not a number")
+        << QByteArray("[setting]\ntime=abc\n") << "COM1" << 0 << 60 << 2;
+    QTest::newRow("time empty") << QByteArray("[setting]\ntime=\n") << "COM1" << 0 << 60 << 2;
+    QTest::newRow("time in hexadecimal")
+        << QByteArray("[setting]\ntime=0x1E\n") << "COM1" << 0 << 30 << 2;
+    QTest::newRow("time negative") << QByteArray("[setting]\ntime=-5\n") << "COM1" << 0 << -5 << 2;
+    QTest::newRow("type and sound out of range read as they are")
+        << QByteArray("[setting]\ntype=7\nsound=5\n") << "COM1" << 5 << 60 << 7;
+    QTest::newRow("com empty") << QByteArray("[setting]\ncom=\n") << "" << 0 << 60 << 2;
+    QTest::newRow("empty file") << QByteArray() << "COM1" << 0 << 60 << 2;
+    QTest::newRow("other section only")
+        << QByteArray("[other]\ncom=COM9\ntime=5\n") << "COM1" << 0 << 60 << 2;
+    QTest::newRow("written on Windows")
+        << QByteArray("\xEF\xBB\xBF; Quorvex\r\n[SETTING]\r\n Com = \"COM7\"\r\nSOUND = 1\r\n"
+                      "Time='90'\r\n;type=2\r\nType=1\r\ntype=2\r\n")
+        << "COM7" << 1 << 90 << 1;
+    QTest::newRow("hand-edited with foreign lines") << foreignFixture << "COM7" << 1 << 30 << 2;
+}
+
+void TestBootAndSave::loadReads()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, com);
+    QFETCH(qint32, sound);
+    QFETCH(qint32, time);
+    QFETCH(qint32, type);
+
+    writeAll(iniPath(), content);
+    LoadSettings(m_state, iniPath(), m_form);
+
+    QCOMPARE(m_state.ComPortName, com);
+    QCOMPARE(m_state.SoundOn, sound);
+    QCOMPARE(m_state.TimeLimit, time);
+    QCOMPARE(m_state.GameType, type);
+    QCOMPARE(m_form.calls, QStringList({"clearPortBox", "setPortBoxText " + com}));
+    QCOMPARE(readAll(iniPath()), content);
+}
+
+void TestBootAndSave::loadWriteFailure()
+{
+    const QString path = unwritablePath();
+    m_form.portText = "designed";
+    try {
+        LoadSettings(m_state, path, m_form);
+        QFAIL("no error raised");
+    } catch (const EIniFileException &error) {
+        QCOMPARE(error.message(), "Unable to write to " + path);
+    }
+    QCOMPARE(m_state.ComPortName, QString());
+    QCOMPARE(m_state.SoundOn, 0);
+    QCOMPARE(m_state.TimeLimit, 0);
+    QCOMPARE(m_state.GameType, 0);
+    QVERIFY(m_form.calls.isEmpty());
+    QCOMPARE(m_form.portText, QStringLiteral("designed"));
+}
+
+void TestBootAndSave::apply_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<qint32>("sound");
+    QTest::addColumn<qint32>("type");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("error"); // empty: none
+
+    QTest::newRow("leading space accepted")
+        << defaultsFile << 1 << 1 << "COM4"
+        << " 45" << QByteArray("[setting]\ncom=COM4\nsound=1\ntime=45\ntype=1\n") << "";
+    QTest::newRow("trailing space refused")
+        << defaultsFile << 1 << 1 << "COM4"
+        << "45 " << QByteArray("[setting]\ncom=COM4\nsound=1\ntime=60\ntype=1\n")
+        << "''45 '' is not a valid integer value";
+    QTest::newRow("fraction refused")
+        << defaultsFile << 1 << 1 << "COM4"
+        << "4.5" << QByteArray("[setting]\ncom=COM4\nsound=1\ntime=60\ntype=1\n")
+        << "''4.5'' is not a valid integer value";
+    QTest::newRow("empty time refused")
+        << defaultsFile << 0 << 2 << "COM1"
+        << "" << defaultsFile << "'''' is not a valid integer value";
+    QTest::newRow("empty port box saved as it is")
+        << defaultsFile << 0 << 2 << ""
+        << "60" << QByteArray("[setting]\ncom=\nsound=0\ntime=60\ntype=2\n") << "";
+    QTest::newRow("values saved unchecked")
+        << defaultsFile << 5 << 7 << "/dev/ttyUSB0"
+        << "-5" << QByteArray("[setting]\ncom=/dev/ttyUSB0\nsound=5\ntime=-5\ntype=7\n") << "";
+    QTest::newRow("missing file created in the order of the steps")
+        << missing << 1 << 1 << "COM4"
+        << "$2D" << QByteArray("[setting]\nsound=1\ntype=1\ncom=COM4\ntime=45\n") << "";
+    QTest::newRow("foreign lines kept byte for byte") << foreignFixture << 0 << 1 << "COM4"
+                                                      << "45" << foreignApplied << "";
+}
+
+void TestBootAndSave::apply()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(qint32, sound);
+    QFETCH(qint32, type);
+    QFETCH(QString, port);
+    QFETCH(QString, time);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, error);
+
+    if (before != missing)
+        writeAll(iniPath(), before);
+    m_state.ComPortName = "COM1";
+    m_state.TimeLimit = 60;
+    m_state.TimeLeft = 17;
+    m_state.SoundOn = sound;
+    m_state.GameType = type;
+    m_form.portText = port;
+    m_form.timeText = time;
+
+    QString raised;
+    try {
+        ApplySettings(m_state, iniPath(), m_form);
+    } catch (const EConvertError &convertError) {
+        raised = convertError.message();
+    }
+    QCOMPARE(raised, error);
+    QCOMPARE(readAll(iniPath()), after);
+    QCOMPARE(m_state.TimeLeft, 17);
+    QCOMPARE(m_state.SoundOn, sound);
+    QCOMPARE(m_state.GameType, type);
+    if (error.isEmpty()) {
+        QCOMPARE(m_state.ComPortName, port);
+        QCOMPARE(m_state.TimeLimit, StrToInt(time));
+        QCOMPARE(m_form.calls, QStringList({"closePort", "setPortName " + port, "openPort"}));
+    } else {
+        QCOMPARE(m_state.ComPortName, QStringLiteral("COM1"));
+        QCOMPARE(m_state.TimeLimit, 60);
+        QCOMPARE(m_form.calls, QStringList({"closePort"}));
+    }
+}
+
+void TestBootAndSave::applyTwiceGivesSameBytes()
+{
+    writeAll(iniPath(), foreignFixture);
+    m_state.GameType = 1;
+    m_form.portText = "COM4";
+    m_form.timeText = "45";
+    ApplySettings(m_state, iniPath(), m_form);
+    ApplySettings(m_state, iniPath(), m_form);
+
+    QCOMPARE(readAll(iniPath()), foreignApplied);
+    const QStringList once{"closePort", "setPortName COM4", "openPort"};
+    QCOMPARE(m_form.calls, once + once);
+}
+
+void TestBootAndSave::applyCloseFailureWritesNothing()
+{
+    m_form.closeFails = true;
+    m_form.portText = "COM4";
+    m_form.timeText = "45";
+    m_state.SoundOn = 1;
+    QVERIFY_THROWS_EXCEPTION(AppError, ApplySettings(m_state, iniPath(), m_form));
+
+    QCOMPARE(readAll(iniPath()), missing);
+    QCOMPARE(m_form.calls, QStringList({"closePort"}));
+    QCOMPARE(m_state.ComPortName, QString());
+    QCOMPARE(m_state.TimeLimit, 0);
+}
+
+void TestBootAndSave::applyOpenFailureKeepsSettings()
+{
+    writeAll(iniPath(), defaultsFile);
+    m_form.openFails = true;
+    m_form.portText = "COM9";
+    m_form.timeText = "30";
+    QVERIFY_THROWS_EXCEPTION(AppError, ApplySettings(m_state, iniPath(), m_form));
+
+    QCOMPARE(readAll(iniPath()), QByteArray("[setting]\ncom=COM9\nsound=0\ntime=30\ntype=0\n"));
+    QCOMPARE(m_state.ComPortName, QStringLiteral("COM9"));
+    QCOMPARE(m_state.TimeLimit, 30);
+    QCOMPARE(m_form.calls, QStringList({"closePort", "setPortName COM9", "openPort"}));
+}
+
+void TestBootAndSave::applyWriteFailure()
+{
+    const QString path = unwritablePath();
+    m_state.ComPortName = "COM1";
+    m_state.TimeLimit = 60;
+    m_form.portText = "COM4";
+    m_form.timeText = "45";
+    try {
+        ApplySettings(m_state, path, m_form);
+        QFAIL("no error raised");
+    } catch (const EIniFileException &error) {
+        QCOMPARE(error.message(), "Unable to write to " + path);
+    }
+    QCOMPARE(m_form.calls, QStringList({"closePort"}));
+    QCOMPARE(m_state.ComPortName, QStringLiteral("COM1"));
+    QCOMPARE(m_state.TimeLimit, 60);
+}
+
+void TestBootAndSave::settingsFileBesideExecutable()
+{
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    const QFileInfo settings(SettingsFilePath());
+    QVERIFY(QDir::setCurrent(before));
+
+    QCOMPARE(settings.fileName(), QStringLiteral("Quorvex.ini"));
+    QCOMPARE(settings.absolutePath(),
+             QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
+}
+
+QTEST_GUILESS_MAIN(TestBootAndSave)
+#include "tst_bootandsave.moc"
