@@ -43,6 +43,7 @@ private:
     void releaseLostDevice();
 
     QSerialPort m_port;
+    // A placeholder: the owner gives the configured name before the first opening.
     QString m_name = QStringLiteral("COM2");
     // Bytes taken by Read, so a notification can tell whether more arrived while it ran.
     qint64 m_taken = 0;
