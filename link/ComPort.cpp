@@ -1,0 +1,173 @@
+#include "ComPort.h"
+
+#include "LowLatency.h"
+#include "PortName.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString noSuchPortText()
+{
+    return QStringLiteral("Попытка открыть несуществующий COM-порт");
+}
+
+QString setupFailureText()
+{
+    return QStringLiteral("Ошибка функции SetupComm");
+}
+
+// A device without modem lines (a pseudo-terminal) refuses DTR and RTS as an unsupported
+// operation: it has nothing to assert or drop, so that is no failure.
+bool setModemLine(QSerialPort &port, bool (QSerialPort::*setLine)(bool), bool on)
+{
+    if ((port.*setLine)(on))
+        return true;
+    const bool noModemLines = port.error() == QSerialPort::UnsupportedOperationError;
+    port.clearError();
+    return noModemLines;
+}
+
+QString openFailureText(QSerialPort::SerialPortError error, const QString &devicePath)
+{
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return noSuchPortText();
+    case QSerialPort::PermissionError: {
+        // Qt reports a port locked by another program and a device this user may not use
+        // alike; only a device we could use is a busy one.
+        const QFileInfo device(devicePath);
+        if (device.isReadable() && device.isWritable())
+            return QStringLiteral("Порт занят другой программой");
+        return setupFailureText();
+    }
+    default:
+        return setupFailureText();
+    }
+}
+
+} // namespace
+
+ComPort::ComPort(QObject *parent) : QObject(parent)
+{
+    connect(&m_port, &QSerialPort::readyRead, this, &ComPort::notifyArrival);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &ComPort::onError);
+}
+
+void ComPort::Open()
+{
+    releaseLostDevice();
+    if (Connected())
+        return;
+
+    const QString devicePath = portDevicePath(m_name);
+    if (devicePath.isEmpty())
+        throw EComPort(noSuchPortText());
+    m_port.setPortName(devicePath);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        const QString text = openFailureText(m_port.error(), devicePath);
+        m_port.clearError();
+        throw EComPort(text);
+    }
+    // The receive queue starts empty: bytes the device sent while the port was closed
+    // belong to no press of this opening.
+    if (!m_port.clear(QSerialPort::Input)) {
+        m_port.close();
+        throw EComPort(setupFailureText());
+    }
+    if (!setUpLine()) {
+        m_port.close();
+        throw EComPort(QStringLiteral("Ошибка функции SetCommState"));
+    }
+    requestLowLatency(m_port);
+}
+
+void ComPort::Close()
+{
+    releaseLostDevice();
+    if (!Connected())
+        return;
+
+    if (!setModemLine(m_port, &QSerialPort::setDataTerminalReady, false) ||
+        !setModemLine(m_port, &QSerialPort::setRequestToSend, false))
+        throw EComPort(QStringLiteral("Ошибка функции EscapeCommFunction"));
+    if (!m_port.clear())
+        throw EComPort(QStringLiteral("Ошибка функции PurgeComm"));
+    m_port.close();
+}
+
+int ComPort::Read(char *buffer, int count)
+{
+    if (!Connected())
+        return 0;
+    const qint64 taken = m_port.read(buffer, qMax(count, 0));
+    if (taken < 0)
+        throw EComPort(QStringLiteral("Ошибка чтения из порта"));
+    m_taken += taken;
+    return int(taken);
+}
+
+bool ComPort::Connected() const
+{
+    return m_port.isOpen() && !m_lost;
+}
+
+QString ComPort::Port() const
+{
+    return m_name;
+}
+
+void ComPort::SetPort(const QString &name)
+{
+    if (Connected())
+        throw EComPort(QStringLiteral("Нельзя менять свойство, пока порт открыт"));
+    m_name = name;
+}
+
+bool ComPort::setUpLine()
+{
+    return m_port.setBaudRate(QSerialPort::Baud2400) && m_port.setDataBits(QSerialPort::Data8) &&
+           m_port.setParity(QSerialPort::NoParity) && m_port.setStopBits(QSerialPort::OneStop) &&
+           m_port.setFlowControl(QSerialPort::NoFlowControl) &&
+           setModemLine(m_port, &QSerialPort::setDataTerminalReady, true) &&
+           setModemLine(m_port, &QSerialPort::setRequestToSend, true);
+}
+
+void ComPort::notifyArrival()
+{
+    // Qt says nothing of bytes that arrive while a handler runs an event loop of its own;
+    // they are told of once the handler has returned.
+    bool arrived = true;
+    while (arrived && Connected() && m_port.bytesAvailable() > 0) {
+        const qint64 waiting = m_port.bytesAvailable();
+        m_taken = 0;
+        try {
+            emit RxChar(int(waiting));
+        } catch (const AppError &) {
+            // An error raised by the handler comes back to the link, which shows nothing
+            // and goes on notifying.
+        }
+        arrived = m_port.bytesAvailable() > waiting - m_taken;
+    }
+}
+
+void ComPort::onError(QSerialPort::SerialPortError error)
+{
+    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)
+        return;
+    if (!Connected())
+        return;
+    // The device is gone: an adapter pulled out, or the far end of a pseudo-terminal closed.
+    // Qt would report it again on every turn of the event loop without end, so the port
+    // counts as closed at once and lets the device go once Qt has left its read handler.
+    m_lost = true;
+    QMetaObject::invokeMethod(this, &ComPort::releaseLostDevice, Qt::QueuedConnection);
+}
+
+void ComPort::releaseLostDevice()
+{
+    if (!m_lost)
+        return;
+    m_lost = false;
+    m_port.close();
+}

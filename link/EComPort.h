@@ -1,0 +1,10 @@
+#pragma once
+
+#include "AppError.h"
+
+// Errors of the button console's serial port.
+class EComPort : public AppError
+{
+public:
+    using AppError::AppError;
+};

@@ -1,0 +1,81 @@
+#include "PortList.h"
+#include "PortName.h"
+
+#include <QLocale>
+#include <QSerialPortInfo>
+#include <QTest>
+
+class TestPortNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void devicePath_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("first port") << "COM1"
+                                    << "/dev/ttyS0";
+        QTest::newRow("two digits") << "COM10"
+                                    << "/dev/ttyS9";
+        QTest::newRow("lower case") << "com3"
+                                    << "/dev/ttyS2";
+        QTest::newRow("no port zero") << "COM0"
+                                      << "/dev/COM0";
+        QTest::newRow("no number") << "COM"
+                                   << "/dev/COM";
+        QTest::newRow("not only digits") << "COM1a"
+                                         << "/dev/COM1a";
+        QTest::newRow("device path") << "/dev/pts/5"
+                                     << "/dev/pts/5";
+        QTest::newRow("name under /dev") << "ttyUSB0"
+                                         << "/dev/ttyUSB0";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void devicePath()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QCOMPARE(portDevicePath(name), path);
+    }
+
+    void sortIgnoresCaseAndComparesDigitByDigit_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("C") << "C";
+        QTest::newRow("Russian") << "ru_RU";
+        QTest::newRow("English") << "en_US";
+    }
+
+    void sortIgnoresCaseAndComparesDigitByDigit()
+    {
+        QFETCH(QString, locale);
+        const QLocale saved;
+        QLocale::setDefault(QLocale(locale));
+        QStringList names{"com3", "ttyUSB0", "COM2", "COM10", "ttyS1"};
+        sortPortNames(names);
+        QLocale::setDefault(saved);
+        QCOMPARE(names, QStringList({"COM10", "COM2", "com3", "ttyS1", "ttyUSB0"}));
+    }
+
+    void listReplacesTheEntries()
+    {
+        QStringList present;
+        for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts())
+            present.append(port.portName());
+
+        QStringList items{"stale entry"};
+        ListSerialPorts(items);
+        QVERIFY(!items.contains("stale entry") || present.contains("stale entry"));
+        QCOMPARE(QSet<QString>(items.cbegin(), items.cend()),
+                 QSet<QString>(present.cbegin(), present.cend()));
+        QStringList sorted = items;
+        sortPortNames(sorted);
+        QCOMPARE(items, sorted);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPortNames)
+#include "tst_portnames.moc"
