@@ -1,0 +1,27 @@
+#include "Startup.h"
+
+#include "ErrorBox.h"
+#include "Main.h"
+#include "QweshF.h"
+#include "Styles.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QScreen>
+
+std::unique_ptr<TForm1> StartUp(GameState &state, const QString &settingsPath)
+{
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
+    TrySetStyle(QStringLiteral("Turquoise Gray"));
+
+    auto form1 = std::make_unique<TForm1>(state, settingsPath);
+    // An error while the window is created is shown before the window; the window still
+    // comes up, with whatever its creation did before the error.
+    Guarded([&] { form1->FormCreate(); })();
+    form1->setDialog(new TForm2(form1.get(), state, *form1));
+
+    const QRect desktop = form1->screen()->availableGeometry();
+    form1->move(desktop.center() - form1->rect().center());
+    form1->show();
+    return form1;
+}

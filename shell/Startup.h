@@ -1,0 +1,13 @@
+#pragma once
+
+#include "GameState.h"
+
+#include <QString>
+#include <memory>
+
+class TForm1;
+
+// Starts the program on a running application object: applies the style, creates the main
+// window and runs its creation while it is invisible, creates the verdict dialog hidden,
+// and shows the main window centred on the desktop. The caller runs the message loop.
+std::unique_ptr<TForm1> StartUp(GameState &state, const QString &settingsPath);

@@ -1,0 +1,89 @@
+// Takes the README's pictures of the program: the main window with its panels in view, the
+// about panel, and the verdict dialog. Runs the real windows, with a pseudo-terminal as the
+// button console's port and its settings in a scratch folder.
+//   quorvex-screenshots OUTPUT_FOLDER
+
+#include "Main.h"
+#include "QweshF.h"
+#include "Startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs the event loop until the slide timers have stopped.
+void waitForSlides(TForm1 &form)
+{
+    const QList<QTimer *> timers = {form.Timer2, form.Timer3, form.Timer4, form.Timer5,
+                                    form.Timer6, form.Timer7, form.Timer8, form.Timer9};
+    auto sliding = [&] {
+        return std::any_of(timers.begin(), timers.end(), [](QTimer *t) { return t->isActive(); });
+    };
+    while (sliding())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+bool save(QWidget *window, const QString &path)
+{
+    if (window->grab().save(path))
+        return true;
+    qWarning("Cannot write %s", qPrintable(path));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        qWarning("Usage: quorvex-screenshots OUTPUT_FOLDER");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+
+    int master = -1, slave = -1;
+    char slavePath[256] = {};
+    if (openpty(&master, &slave, slavePath, nullptr, nullptr) != 0) {
+        qWarning("Cannot open a pseudo-terminal");
+        return 1;
+    }
+    QTemporaryDir scratch;
+    QFile settings(scratch.filePath(QStringLiteral("Quorvex.ini")));
+    if (!settings.open(QIODevice::WriteOnly))
+        return 1;
+    settings.write("[setting]\ncom=" + QByteArray(slavePath) + "\nsound=0\ntime=60\ntype=1\n");
+    settings.close();
+
+    GameState state;
+    const std::unique_ptr<TForm1> form = StartUp(state, settings.fileName());
+    form->Button1->click();
+    form->Button3->click();
+    form->Button6->click();
+    waitForSlides(*form);
+    bool ok = save(form.get(), out.filePath(QStringLiteral("main-window.png")));
+
+    form->Button1->click();
+    form->Button6->click();
+    form->Button7->click();
+    waitForSlides(*form);
+    ok = save(form.get(), out.filePath(QStringLiteral("about.png"))) && ok;
+
+    const char press = 2;
+    ok = ::write(master, &press, 1) == 1 && ok;
+    auto *dialog = form->findChild<TForm2 *>();
+    while (!dialog->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ok = save(dialog, out.filePath(QStringLiteral("verdict-dialog.png"))) && ok;
+
+    ::close(master);
+    ::close(slave);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,457 @@
+#include "Main.h"
+
+#include "Analiz.h"
+#include "BootAndSave.h"
+#include "ControlBut.h"
+#include "ControlConf.h"
+#include "ErrorBox.h"
+#include "Question.h"
+#include "QweshF.h"
+#include "Slides.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+template <typename W>
+W *placed(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *widget = new W(parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QPushButton *createButton(QWidget *parent, const char *name, int left, int top, int width,
+                          int height, const QString &text)
+{
+    auto *button = placed<QPushButton>(parent, name, left, top, width, height);
+    button->setText(text);
+    return button;
+}
+
+QRadioButton *createRadio(QWidget *parent, const char *name, int left, int top, int width,
+                          int height, const QString &text)
+{
+    auto *radio = placed<QRadioButton>(parent, name, left, top, width, height);
+    radio->setText(text);
+    return radio;
+}
+
+// Labels size themselves to their text and keep their top-left corner.
+QLabel *createLabel(QWidget *parent, const char *name, int left, int top, const QString &text,
+                    const QFont &font)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QLabel *createLabel(QWidget *parent, const char *name, int left, int top, const QString &text)
+{
+    return createLabel(parent, name, left, top, text, parent->font());
+}
+
+// Pictures are drawn at their natural size from the top-left corner, clipped to the control.
+QLabel *createPicture(QWidget *parent, const char *name, int left, int top, int width, int height,
+                      const QString &resource)
+{
+    auto *picture = placed<QLabel>(parent, name, left, top, width, height);
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setPixmap(QPixmap(resource));
+    return picture;
+}
+
+// A raised panel; those with a colour paint their own background in it, the others show
+// their parent's.
+QFrame *createPanel(QWidget *parent, const char *name, int left, int top, int width, int height,
+                    const QColor &colour = QColor())
+{
+    auto *panel = placed<QFrame>(parent, name, left, top, width, height);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    if (colour.isValid()) {
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, colour);
+        panel->setPalette(palette);
+        panel->setAutoFillBackground(true);
+    }
+    return panel;
+}
+
+QFont serifFont(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void setTimerOn(QTimer *timer, bool enabled)
+{
+    if (!enabled)
+        timer->stop();
+    else if (!timer->isActive())
+        timer->start();
+}
+
+} // namespace
+
+TForm1::TForm1(GameState &state, const QString &settingsPath)
+    : m_state(state), m_settingsPath(settingsPath)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QString());
+    setFixedSize(546, 242);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    createControls();
+    connectHandlers();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls()
+{
+    // Creation order is stacking order: a later sibling lies above an earlier one.
+    Image1 = createPicture(this, "Image1", 0, -3, 328, 237, QStringLiteral(":/images/Image1.png"));
+    Image2 = createPicture(this, "Image2", 394, 0, 126, 69, QStringLiteral(":/images/Image2.png"));
+    Button6 =
+        createButton(this, "Button6", 371, 153, 151, 25, QStringLiteral("Показать счет команд"));
+
+    Panel1 = createPanel(this, "Panel1", -173, 0, 173, 253, QColor(192, 192, 192));
+    Label1 = createLabel(Panel1, "Label1", 15, 70, QStringLiteral("COM порт"));
+    Label2 = createLabel(Panel1, "Label2", 19, 101, QStringLiteral("Время (с)"));
+    Label3 = createLabel(Panel1, "Label3", 16, 134, QStringLiteral("Звук"));
+    Edit1 = placed<QLineEdit>(Panel1, "Edit1", 71, 98, 89, 21);
+    Panel2 = createPanel(Panel1, "Panel2", 46, 125, 114, 33);
+    RadioButton1 = createRadio(Panel2, "RadioButton1", 0, 8, 45, 17, QStringLiteral("Вкл."));
+    RadioButton2 = createRadio(Panel2, "RadioButton2", 67, 8, 57, 17, QStringLiteral("Выкл."));
+    Button2 =
+        createButton(Panel1, "Button2", 7, 202, 154, 25, QStringLiteral("Применить настройки"));
+    ComboBox1 = placed<QComboBox>(Panel1, "ComboBox1", 71, 67, 89, 21);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    Button9 = createButton(Panel1, "Button9", 7, 171, 153, 25, QStringLiteral("Обнулить счет"));
+    Panel7 = createPanel(Panel1, "Panel7", 7, 19, 154, 33);
+    RadioButton5 = createRadio(Panel7, "RadioButton5", 9, 9, 66, 17, QStringLiteral("Tolmara"));
+    RadioButton6 = createRadio(Panel7, "RadioButton6", 94, 9, 51, 17, QStringLiteral("Свояк"));
+
+    Button1 =
+        createButton(this, "Button1", 371, 122, 151, 25, QStringLiteral("Показать настройки"));
+
+    Panel4 = createPanel(this, "Panel4", 0, -73, 554, 73, QColor(0, 0, 255));
+    Label6 = createLabel(Panel4, "Label6", 237, 13, QString(), serifFont(48, false));
+
+    Button3 = createButton(this, "Button3", 371, 75, 62, 25, QStringLiteral("Старт"));
+    Button5 = createButton(this, "Button5", 464, 75, 58, 25, QStringLiteral("Стоп"));
+    Button7 =
+        createButton(this, "Button7", 371, 185, 151, 25, QStringLiteral("Сведения о программе"));
+
+    Panel6 = createPanel(this, "Panel6", 552, 0, 255, 184, QColor(192, 220, 192));
+    Label10 =
+        createLabel(Panel6, "Label10", 56, 15, QStringLiteral("\"Quorvex\""), serifFont(19, true));
+    Label11 =
+        createLabel(Panel6, "Label11", 20, 43, QStringLiteral("Эта программа написана специально"));
+    Label12 =
+        createLabel(Panel6, "Label12", 10, 62, QStringLiteral("для командных игр на кнопках"));
+    Label13 = createLabel(Panel6, "Label13", 42, 152, QStringLiteral("Сделано командой Quorvex"));
+
+    Panel5 = createPanel(this, "Panel5", 0, 255, 328, 176, QColor(255, 255, 0));
+    Label7 = createLabel(Panel5, "Label7", 71, 22, QString(), serifFont(19, true));
+    Label8 = createLabel(Panel5, "Label8", 71, 76, QString(), serifFont(19, true));
+    Label9 = createLabel(Panel5, "Label9", 71, 135, QString(), serifFont(19, true));
+
+    // Tab order, parent by parent: the settings panel's controls, then the main buttons.
+    QWidget *const tabOrder[] = {Edit1,   RadioButton1, RadioButton2, Button2, ComboBox1,
+                                 Button9, RadioButton5, RadioButton6, Button1, Button3,
+                                 Button5, Button7,      Button6};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    QTimer **const timers[] = {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5,
+                               &Timer6, &Timer7, &Timer8, &Timer9};
+    for (int n = 1; n <= 9; ++n) {
+        QTimer *timer = new QTimer(this);
+        timer->setObjectName(QStringLiteral("Timer%1").arg(n));
+        *timers[n - 1] = timer;
+    }
+    // The countdown keeps true seconds; the slides step at the pace of a desktop's window
+    // timers, which Linux would otherwise run ten times faster.
+    Timer1->setInterval(1000);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    for (QTimer *timer : {Timer2, Timer3, Timer4, Timer5, Timer6, Timer7, Timer8, Timer9})
+        timer->setInterval(15);
+}
+
+void TForm1::connectHandlers()
+{
+    connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
+    connect(Button5, &QPushButton::clicked, this, Guarded([this] { Button5Click(); }));
+    connect(Button6, &QPushButton::clicked, this, Guarded([this] { Button6Click(); }));
+    connect(Button7, &QPushButton::clicked, this, Guarded([this] { Button7Click(); }));
+    connect(Button9, &QPushButton::clicked, this, Guarded([this] { Button9Click(); }));
+
+    // A radio button's handler runs when it becomes checked, by a click or by the program;
+    // a click on the checked one changes nothing.
+    auto onChecked = [this](QRadioButton *radio, void (TForm1::*handler)()) {
+        connect(radio, &QRadioButton::toggled, this, [this, handler](bool checked) {
+            if (checked)
+                Guarded([this, handler] { (this->*handler)(); })();
+        });
+    };
+    onChecked(RadioButton1, &TForm1::RadioButton1Click);
+    onChecked(RadioButton2, &TForm1::RadioButton2Click);
+    onChecked(RadioButton5, &TForm1::RadioButton5Click);
+    onChecked(RadioButton6, &TForm1::RadioButton6Click);
+
+    connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
+    QTimer *const slideTimers[] = {Timer2, Timer3, Timer4, Timer5, Timer6, Timer7, Timer8, Timer9};
+    for (int n = 2; n <= 9; ++n) {
+        connect(slideTimers[n - 2], &QTimer::timeout, this,
+                Guarded([this, n] { SlideStep(m_state, *this, n); }));
+    }
+
+    connect(&BComPort1, &ComPort::RxChar, this, [this](int count) { BComPort1RxChar(count); });
+}
+
+void TForm1::FormCreate()
+{
+    LoadSettings(m_state, m_settingsPath, *this);
+    SetupWindow(*this, m_state);
+    ListPortsInto(ComboBox1);
+    OpenPort(BComPort1);
+}
+
+void TForm1::FormClose()
+{
+    ClosePort(BComPort1);
+}
+
+// Closing is granted at once unless the port cannot be closed; then the error is shown
+// and the window stays open.
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    try {
+        FormClose();
+    } catch (const AppError &error) {
+        event->ignore();
+        ShowException(error);
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TForm1::Button1Click()
+{
+    ToggleSettings(m_state, *this);
+}
+
+void TForm1::Button2Click()
+{
+    ApplySettings(m_state, m_settingsPath, *this);
+}
+
+void TForm1::Button3Click()
+{
+    StartPause(m_state, *this);
+}
+
+void TForm1::Button5Click()
+{
+    StopCountdown(m_state, *this);
+}
+
+void TForm1::Button6Click()
+{
+    ShowScores(m_state, *this);
+    ToggleScore(m_state, *this);
+}
+
+void TForm1::Button7Click()
+{
+    ToggleAbout(m_state, *this);
+}
+
+// Starts the scores afresh, after the host confirms it.
+void TForm1::Button9Click()
+{
+    QMessageBox box(QMessageBox::Question, windowTitle(), QStringLiteral("Обнулить счет команд?"),
+                    QMessageBox::NoButton, this);
+    QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box.exec();
+    if (box.clickedButton() != yes)
+        return;
+    m_state.Score1 = 0;
+    m_state.Score2 = 0;
+    m_state.Score3 = 0;
+    m_state.QuestionStep = 0;
+    ShowScores(m_state, *this);
+}
+
+void TForm1::RadioButton1Click()
+{
+    m_state.SoundOn = 1;
+}
+
+void TForm1::RadioButton2Click()
+{
+    m_state.SoundOn = 0;
+}
+
+void TForm1::RadioButton5Click()
+{
+    m_state.GameType = 1;
+}
+
+void TForm1::RadioButton6Click()
+{
+    m_state.GameType = 2;
+}
+
+void TForm1::Timer1Timer()
+{
+    CountdownTick(m_state, *this);
+}
+
+void TForm1::BComPort1RxChar(int)
+{
+    ReceivePress(m_state, *this);
+}
+
+void TForm1::setTimerEnabled(int timer, bool enabled)
+{
+    QTimer *const timers[] = {Timer1, Timer2, Timer3, Timer4, Timer5,
+                              Timer6, Timer7, Timer8, Timer9};
+    setTimerOn(timers[timer - 1], enabled);
+}
+
+void TForm1::setCaption(Caption control, const QString &text)
+{
+    switch (control) {
+    case Caption::Button1:
+        Button1->setText(text);
+        return;
+    case Caption::Button3:
+        Button3->setText(text);
+        return;
+    case Caption::Button6:
+        Button6->setText(text);
+        return;
+    case Caption::Button7:
+        Button7->setText(text);
+        return;
+    case Caption::DialogLabel2:
+        m_dialog->setLine(text);
+        return;
+    case Caption::Label6:
+    case Caption::Label7:
+    case Caption::Label8:
+    case Caption::Label9:
+        break;
+    }
+    QLabel *label = control == Caption::Label6   ? Label6
+                    : control == Caption::Label7 ? Label7
+                    : control == Caption::Label8 ? Label8
+                                                 : Label9;
+    label->setText(text);
+    label->adjustSize();
+}
+
+void TForm1::movePanel(Panel panel, int dx, int dy)
+{
+    QFrame *frame = panel == Panel::Panel1   ? Panel1
+                    : panel == Panel::Panel4 ? Panel4
+                    : panel == Panel::Panel5 ? Panel5
+                                             : Panel6;
+    frame->move(frame->pos() + QPoint(dx, dy));
+}
+
+void TForm1::showDialog()
+{
+    m_dialog->showVerdict();
+}
+
+void TForm1::hideDialog()
+{
+    m_dialog->hide();
+}
+
+void TForm1::clickStop()
+{
+    Button5->click();
+}
+
+void TForm1::playSound(const QString &name)
+{
+    m_sounds.PlaySound(name);
+}
+
+int TForm1::readByte()
+{
+    char byte;
+    if (BComPort1.Read(&byte, 1) != 1)
+        return -1;
+    return static_cast<unsigned char>(byte);
+}
+
+void TForm1::clearPortBox()
+{
+    ComboBox1->clear();
+    ComboBox1->setEditText(QString());
+}
+
+void TForm1::setPortBoxText(const QString &text)
+{
+    ComboBox1->setEditText(text);
+}
+
+QString TForm1::portBoxText() const
+{
+    return ComboBox1->currentText();
+}
+
+QString TForm1::timeFieldText() const
+{
+    return Edit1->text();
+}
+
+void TForm1::closePort()
+{
+    ClosePort(BComPort1);
+}
+
+void TForm1::setPortName(const QString &name)
+{
+    BComPort1.SetPort(name);
+}
+
+void TForm1::openPort()
+{
+    OpenPort(BComPort1);
+}

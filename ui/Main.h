@@ -1,0 +1,128 @@
+#pragma once
+
+#include "ComPort.h"
+#include "Effects.h"
+#include "GameState.h"
+#include "SettingsForm.h"
+#include "Sounds.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class TForm2;
+
+// The main window. Its controls carry their design names, as the handlers and the window
+// set-up address them; the game logic reaches them through Effects, the settings through
+// SettingsForm.
+class TForm1 : public QWidget, public Effects, public SettingsForm
+{
+    Q_OBJECT
+
+public:
+    // settingsPath: the settings file the window loads and applies.
+    TForm1(GameState &state, const QString &settingsPath);
+    ~TForm1() override;
+
+    // The verdict dialog, created after this window and owned by it.
+    void setDialog(TForm2 *dialog) { m_dialog = dialog; }
+
+    // Runs when all controls exist, before the window is first shown.
+    void FormCreate();
+
+    QLabel *Image1;
+    QLabel *Image2;
+    QPushButton *Button6;
+    QFrame *Panel1;
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLineEdit *Edit1;
+    QFrame *Panel2;
+    QRadioButton *RadioButton1;
+    QRadioButton *RadioButton2;
+    QPushButton *Button2;
+    QComboBox *ComboBox1;
+    QPushButton *Button9;
+    QFrame *Panel7;
+    QRadioButton *RadioButton5;
+    QRadioButton *RadioButton6;
+    QPushButton *Button1;
+    QFrame *Panel4;
+    QLabel *Label6;
+    QPushButton *Button3;
+    QPushButton *Button5;
+    QPushButton *Button7;
+    QFrame *Panel6;
+    QLabel *Label10;
+    QLabel *Label11;
+    QLabel *Label12;
+    QLabel *Label13;
+    QFrame *Panel5;
+    QLabel *Label7;
+    QLabel *Label8;
+    QLabel *Label9;
+
+    QTimer *Timer1;
+    QTimer *Timer2;
+    QTimer *Timer3;
+    QTimer *Timer4;
+    QTimer *Timer5;
+    QTimer *Timer6;
+    QTimer *Timer7;
+    QTimer *Timer8;
+    QTimer *Timer9;
+
+    ComPort BComPort1;
+
+    // Effects
+    void setTimerEnabled(int timer, bool enabled) override;
+    void setCaption(Caption control, const QString &text) override;
+    void movePanel(Panel panel, int dx, int dy) override;
+    void showDialog() override;
+    void hideDialog() override;
+    void clickStop() override;
+    void playSound(const QString &name) override;
+    int readByte() override;
+
+    // SettingsForm
+    void clearPortBox() override;
+    void setPortBoxText(const QString &text) override;
+    QString portBoxText() const override;
+    QString timeFieldText() const override;
+    void closePort() override;
+    void setPortName(const QString &name) override;
+    void openPort() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+
+    void FormClose();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button9Click();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton5Click();
+    void RadioButton6Click();
+    void Timer1Timer();
+    void BComPort1RxChar(int count);
+
+    GameState &m_state;
+    QString m_settingsPath;
+    TForm2 *m_dialog = nullptr;
+    SoundPlayer m_sounds;
+};

@@ -1,0 +1,95 @@
+#include "QweshF.h"
+
+#include "ErrorBox.h"
+#include "Question.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+QLabel *createLabel(QWidget *parent, const char *name, int left, int top, const QString &text,
+                    const QString &family, QColor colour = QColor())
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    QFont font(family);
+    font.setPixelSize(21);
+    font.setBold(true);
+    label->setFont(font);
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton *createButton(QWidget *parent, const char *name, int left, const QString &text)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(left, 48, 75, 25);
+    // Enter and Space answer with the button that has the focus; there is no default
+    // button, and Esc does nothing.
+    button->setAutoDefault(true);
+    return button;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget *owner, GameState &state, Effects &effects)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      m_state(state), m_effects(effects)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QString());
+    setFixedSize(341, 91);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    Label1 = createLabel(this, "Label1", 97, 43, QStringLiteral("Ответ верен?"),
+                         QStringLiteral("Tahoma"));
+    Label2 =
+        createLabel(this, "Label2", 89, 8, QString(), QStringLiteral("Times New Roman"), Qt::black);
+    Button1 = createButton(this, "Button1", 16, QStringLiteral("Нет"));
+    Button2 = createButton(this, "Button2", 248, QStringLiteral("Да"));
+    setTabOrder(Button1, Button2);
+
+    connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
+}
+
+void TForm2::setLine(const QString &text)
+{
+    Label2->setText(text);
+    Label2->adjustSize();
+}
+
+void TForm2::showVerdict()
+{
+    if (!m_placed) {
+        m_placed = true;
+        const QRect desktop = screen()->availableGeometry();
+        move(desktop.center() - rect().center());
+        Button1->setFocus();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm2::Button1Click()
+{
+    AnswerWrong(m_state, m_effects);
+}
+
+void TForm2::Button2Click()
+{
+    AnswerRight(m_state, m_effects);
+}

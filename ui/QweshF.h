@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Effects.h"
+#include "GameState.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// The verdict dialog: names the pressed button and takes the host's "Нет" or "Да".
+// Modeless, owned by the main window; its close box hides it without a verdict.
+class TForm2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TForm2(QWidget *owner, GameState &state, Effects &effects);
+
+    void setLine(const QString &text);
+    // Shows the dialog, or brings it to the front when it is already up. The first showing
+    // is centred on the desktop; later ones come up where the host left it.
+    void showVerdict();
+
+    QLabel *Label1;
+    QLabel *Label2;
+    QPushButton *Button1;
+    QPushButton *Button2;
+
+private:
+    void Button1Click();
+    void Button2Click();
+
+    GameState &m_state;
+    Effects &m_effects;
+    bool m_placed = false;
+};
