@@ -190,6 +190,14 @@ void TestStartup::missingPort()
     QCOMPARE(form->ComboBox1->count(), ports.size());
     QCOMPARE(form->ComboBox1->currentText(), "/dev/quorvex-no-such-port");
     QCOMPARE(form->Label6->text(), "60 c");
+
+    // Under the style, every control keeps the window's font, on the panels as well.
+    for (QWidget *control : form->findChildren<QWidget *>()) {
+        if (qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control)) {
+            QCOMPARE(control->font().family(), "Tahoma");
+            QCOMPARE(control->font().pixelSize(), 11);
+        }
+    }
 }
 
 // COM1 is the machine's first serial port. Here it is a pseudo-terminal bound over its

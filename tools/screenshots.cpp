@@ -1,6 +1,7 @@
-// Takes the README's pictures of the program: the main window with its panels in view, the
-// about panel, and the verdict dialog. Runs the real windows, with a pseudo-terminal as the
-// button console's port and its settings in a scratch folder.
+// Takes the README's pictures of the program: the main window with its settings panel, with
+// the clock and the scores, with the about panel, and the verdict dialog. Runs the real
+// windows, with a pseudo-terminal as the button console's port and its settings in a
+// scratch folder.
 //   quorvex-screenshots OUTPUT_FOLDER
 
 #include "Main.h"
@@ -65,12 +66,15 @@ int main(int argc, char *argv[])
     GameState state;
     const std::unique_ptr<TForm1> form = StartUp(state, settings.fileName());
     form->Button1->click();
+    waitForSlides(*form);
+    bool ok = save(form.get(), out.filePath(QStringLiteral("settings.png")));
+
+    form->Button1->click();
     form->Button3->click();
     form->Button6->click();
     waitForSlides(*form);
-    bool ok = save(form.get(), out.filePath(QStringLiteral("main-window.png")));
+    ok = save(form.get(), out.filePath(QStringLiteral("main-window.png"))) && ok;
 
-    form->Button1->click();
     form->Button6->click();
     form->Button7->click();
     waitForSlides(*form);

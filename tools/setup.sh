@@ -20,11 +20,12 @@ if ((${#missing[@]})); then
 fi
 
 # The windows are laid out for Tahoma and Times New Roman. Wine's metric-compatible Tahoma
-# is not on fontconfig's path by default; Liberation Serif stands in for Times New Roman
-# through fontconfig's own aliases.
+# is not on fontconfig's path by default; its bold face has no Cyrillic, so bold is drawn
+# from the regular face. Liberation Serif stands in for Times New Roman through
+# fontconfig's own aliases.
 fontdir=/usr/local/share/fonts/quorvex
 if [[ ! -e $fontdir/tahoma.ttf ]]; then
     mkdir -p "$fontdir"
-    ln -sf /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$fontdir/"
+    ln -sf /usr/share/wine/fonts/tahoma.ttf "$fontdir/"
     fc-cache -f "$fontdir" >/dev/null
 fi

@@ -27,6 +27,9 @@ W *placed(QWidget *parent, const char *name, int left, int top, int width, int h
 {
     auto *widget = new W(parent);
     widget->setObjectName(QLatin1String(name));
+    // Under the style sheet, controls on the panels would otherwise fall back to the
+    // application's font rather than the window's.
+    widget->setFont(parent->font());
     widget->setGeometry(left, top, width, height);
     return widget;
 }
@@ -152,6 +155,7 @@ void TForm1::createControls()
         createButton(Panel1, "Button2", 7, 202, 154, 25, QStringLiteral("Применить настройки"));
     ComboBox1 = placed<QComboBox>(Panel1, "ComboBox1", 71, 67, 89, 21);
     ComboBox1->setEditable(true);
+    ComboBox1->lineEdit()->setFont(ComboBox1->font());
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     Button9 = createButton(Panel1, "Button9", 7, 171, 153, 25, QStringLiteral("Обнулить счет"));
     Panel7 = createPanel(Panel1, "Panel7", 7, 19, 154, 33);
