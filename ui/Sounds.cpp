@@ -6,14 +6,17 @@ SoundPlayer::SoundPlayer() : m_bank(new SoundBank)
 {
     m_audioThread.setObjectName(QStringLiteral("Quorvex audio"));
     m_bank->moveToThread(&m_audioThread);
-    QObject::connect(&m_audioThread, &QThread::finished, m_bank, &QObject::deleteLater);
+    QObject::connect(m_bank, &QObject::destroyed, &m_audioThread, &QThread::quit,
+                     Qt::DirectConnection);
     m_audioThread.start();
     QMetaObject::invokeMethod(m_bank, &SoundBank::load, Qt::QueuedConnection);
 }
 
+// The bank goes while the audio thread's loop still runs, because each effect hands part of
+// itself to deleteLater; the bank's end then quits the loop.
 SoundPlayer::~SoundPlayer()
 {
-    m_audioThread.quit();
+    m_bank->deleteLater();
     m_audioThread.wait();
 }
 
