@@ -201,7 +201,8 @@ void TestStartup::missingPort()
 }
 
 // COM1 is the machine's first serial port. Here it is a pseudo-terminal bound over its
-// device in a mount namespace of this test's own, so the real device is never opened.
+// device in a mount namespace of this test's own, so the real device is never opened; the
+// namespace has its own lock folder too, so no other program's lock on COM1 is seen.
 void TestStartup::firstStartWithCom1()
 {
     PtyPair pty;
@@ -213,6 +214,7 @@ void TestStartup::firstStartWithCom1()
         ::mount(qPrintable(pty.slavePath()), "/dev/ttyS0", nullptr, MS_BIND, nullptr) != 0)
         QSKIP("needs a mount namespace of its own (root)");
     QVERIFY(::stat("/dev/ttyS0", &com1Stat) == 0 && com1Stat.st_rdev == ptyStat.st_rdev);
+    QVERIFY(::mount("tmpfs", "/run/lock", "tmpfs", 0, nullptr) == 0);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Quorvex.ini"));
