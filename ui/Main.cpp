@@ -304,8 +304,9 @@ void TForm1::Button7Click()
 // Starts the scores afresh, after the host confirms it.
 void TForm1::Button9Click()
 {
-    QMessageBox box(QMessageBox::Question, windowTitle(), QStringLiteral("Обнулить счет команд?"),
-                    QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Question,
+                    ApplicationTitle(QCoreApplication::applicationFilePath()),
+                    QStringLiteral("Обнулить счет команд?"), QMessageBox::NoButton, this);
     QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
     box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
     box.exec();
