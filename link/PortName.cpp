@@ -6,6 +6,10 @@ QString portDevicePath(const QString &portName)
 {
     if (portName.isEmpty())
         return QString();
+#ifdef Q_OS_WIN
+    // Windows ports go by the names the host types; Qt opens them as "\\.\" + name.
+    return portName;
+#endif
     if (portName.startsWith(QLatin1Char('/')))
         return portName;
 
