@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -148,7 +149,9 @@ QHash<QString, QString> allValues(const QByteArray &content)
             if (values.contains(name))
                 continue;
             const std::optional<QByteArray> value = ProfileText::value(content, section, key);
-            values[name] = value ? QString::fromUtf8(*value) : missing;
+            QStringDecoder keepingBom(QStringConverter::Utf8,
+                                      QStringConverter::Flag::ConvertInitialBom);
+            values[name] = value ? QString(keepingBom(*value)) : missing;
         }
     }
     return values;
@@ -197,8 +200,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             expected[edit.section.toLower() + '/' + edit.key.toLower()] = QString::number(number);
         } else {
             ini.WriteString(edit.section, edit.key, value);
-            if (ini.ReadString(edit.section, edit.key, missing) != readBack(value))
+            const QString read = ini.ReadString(edit.section, edit.key, missing);
+            if (read != readBack(value)) {
+                std::fprintf(stderr, "[%s] %s: wrote \"%s\", read \"%s\"\n",
+                             qPrintable(edit.section), qPrintable(edit.key),
+                             value.toUtf8().toPercentEncoding().constData(),
+                             read.toUtf8().toPercentEncoding().constData());
                 fail("a text written does not read back", before, fileBytes(path));
+            }
             expected[edit.section.toLower() + '/' + edit.key.toLower()] = readBack(value);
         }
         const QByteArray after = fileBytes(path);
