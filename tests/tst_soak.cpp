@@ -39,6 +39,16 @@ qint64 residentBytes()
     return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
+// The offscreen platform notes at every showing of the dialog that it cannot raise windows;
+// a long session would drown its report in those notes.
+QtMessageHandler testLogHandler = nullptr;
+
+void withoutPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (!text.startsWith(QStringLiteral("This plugin does not support")))
+        testLogHandler(type, context, text);
+}
+
 struct Scores
 {
     qint32 score[4] = {};
@@ -365,6 +375,7 @@ void TestSoak::randomSession()
 {
     const qint64 events = envNumber("QUORVEX_SOAK_EVENTS", 20000);
     const quint32 seed = quint32(envNumber("QUORVEX_SOAK_SEED", 1));
+    testLogHandler = qInstallMessageHandler(withoutPlatformNotes);
     Session session(seed);
     QVERIFY(session.w.form.BComPort1.Connected());
 
@@ -391,6 +402,7 @@ void TestSoak::randomSession()
           "grew by %lld KiB",
           seed, events, clock.elapsed(), session.w.form.bytesTaken, session.w.form.dialogShows,
           growth / 1024);
+    qInstallMessageHandler(testLogHandler);
 #ifndef __SANITIZE_ADDRESS__
     // Under AddressSanitizer freed memory is held back on purpose; there its leak check at
     // exit stands in for this.
