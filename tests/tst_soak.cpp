@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 #include <QTimerEvent>
 #include <unistd.h>
 
