@@ -16,6 +16,13 @@ void discardWaiting(Effects &effects)
     }
 }
 
+// One second less. The settings may set the least 32-bit value as the time; from there the
+// clock wraps round to the greatest like any 32-bit counter instead of overflowing.
+qint32 secondLess(qint32 timeLeft)
+{
+    return qint32(quint32(timeLeft) - 1u);
+}
+
 } // namespace
 
 QString ClockText(qint32 timeLeft)
@@ -36,7 +43,7 @@ void SetupQuestion(GameState &state)
 
 void CountdownTick(GameState &state, Effects &effects)
 {
-    state.TimeLeft = state.TimeLeft - 1;
+    state.TimeLeft = secondLess(state.TimeLeft);
     effects.setCaption(Caption::Label6, ClockText(state.TimeLeft));
     ShowScores(state, effects);
     if (state.TimeLeft > 0)

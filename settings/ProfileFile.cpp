@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <optional>
 
 namespace {
@@ -29,6 +30,14 @@ std::optional<QByteArray> contentOf(const QString &fileName)
     return content;
 }
 
+// A stored value as text. A U+FEFF at its start belongs to the value: it is no byte order
+// mark, which only the file's first bytes can be.
+QString textOf(const QByteArray &utf8)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(utf8);
+}
+
 EIniFileException writeFailure(const QString &fileName)
 {
     return EIniFileException(
@@ -46,7 +55,7 @@ QString ProfileFile::ReadString(const QString &section, const QString &key,
     if (!content)
         return defaultValue;
     const std::optional<QByteArray> stored = ProfileText::value(*content, section, key);
-    return stored ? QString::fromUtf8(*stored) : defaultValue;
+    return stored ? textOf(*stored) : defaultValue;
 }
 
 qint32 ProfileFile::ReadInteger(const QString &section, const QString &key,

@@ -258,6 +258,7 @@ void TestProfileFile::writeReadsBack_data()
                               "; not a comment", "[not a section]", "  "})
         QTest::newRow(value) << QString::fromUtf8(value);
     QTest::newRow("Cyrillic") << QStringLiteral("Последовательный порт");
+    QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFFCOM3");
 }
 
 void TestProfileFile::writeReadsBack()

@@ -75,6 +75,7 @@ private slots:
     void wrongAnswerGivesTwentySeconds();
     void threeWrongAnswersThenExpiry();
     void restartFromExpiredCountsBelowZero();
+    void leastTimeLimitWrapsRound();
     void verdictFollowsLatestByte();
     void stalePressNeverWinsLater_data();
     void stalePressNeverWinsLater();
@@ -276,6 +277,18 @@ void TestQuestion::restartFromExpiredCountsBelowZero()
     QCOMPARE(game.fx.captions.value(Caption::Label6), "-1 c");
     QVERIFY(!game.fx.timers[1]);
     QCOMPARE(game.state.QuestionStep, 2);
+}
+
+// A time of the least 32-bit value, which a settings file may hold: the first tick wraps the
+// clock round to the greatest value instead of overflowing, and the countdown runs on.
+void TestQuestion::leastTimeLimitWrapsRound()
+{
+    Game game(-2147483647 - 1);
+    game.play("start tick");
+    QCOMPARE(game.state.TimeLeft, 2147483647);
+    QCOMPARE(game.fx.captions.value(Caption::Label6), "2147483647 c");
+    QVERIFY(game.fx.timers[1]);
+    QCOMPARE(game.state.QuestionStep, 0);
 }
 
 // Presses become readable while the dialog is up only when the host starts the countdown

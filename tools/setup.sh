@@ -7,6 +7,7 @@ packages=(
     cmake g++ make
     qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
     fonts-liberation2 fonts-wine
+    clang libclang-rt-14-dev
 )
 
 missing=()

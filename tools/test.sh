@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds Quorvex and runs the whole test suite: once as a normal build and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then runs the fuzz targets briefly. Exits
+# non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
