@@ -41,8 +41,14 @@ public:
         return byte;
     }
 
-    // The clock panel slides in while Timer4 runs and out while Timer5 runs.
-    QString clockPanel() const { return timers[4] ? QStringLiteral("in") : QStringLiteral("out"); }
+    // The clock panel slides in while Timer4 runs and out while Timer5 runs; both at once
+    // would leave it stuck.
+    QString clockPanel() const
+    {
+        if (timers[4] == timers[5])
+            return timers[4] ? QStringLiteral("stuck") : QStringLiteral("out");
+        return timers[4] ? QStringLiteral("in") : QStringLiteral("out");
+    }
 
     bool timers[10] = {};
     int periodsStarted[10] = {};

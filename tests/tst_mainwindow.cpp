@@ -68,6 +68,7 @@ private slots:
     void controls_data();
     void controls();
     void stacking();
+    void fontsAndTimers();
     void setupFromSettings_data();
     void setupFromSettings();
     void radioButtons();
@@ -75,6 +76,7 @@ private slots:
     void fullSlides();
     void reversalMidSlide();
     void stopTwiceStepsFurtherOut();
+    void startWhileClockSlidesOut();
     void wholeQuestion();
     void dialogLayoutAndFocus();
     void closingDialogGivesNoVerdict();
@@ -141,7 +143,7 @@ void TestMainWindow::controls()
     TForm1 form(state, QString());
     QCOMPARE(form.size(), QSize(546, 242));
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    QCOMPARE(form.windowTitle(), QString());
+    QCOMPARE(form.windowTitle().trimmed(), QString());
 
     auto *widget = form.findChild<QWidget *>(name);
     QVERIFY(widget);
@@ -184,6 +186,37 @@ void TestMainWindow::stacking()
     QCOMPARE(tabs, (QStringList{"Edit1", "RadioButton1", "RadioButton2", "Button2", "ComboBox1",
                                 "Button9", "RadioButton5", "RadioButton6", "Button1", "Button3",
                                 "Button5", "Button7", "Button6"}));
+}
+
+void TestMainWindow::fontsAndTimers()
+{
+    GameState state;
+    TForm1 form(state, QString());
+    TForm2 dialog(&form, state, form);
+    auto check = [](QWidget *widget, const QString &family, int pixelSize, bool bold) {
+        QCOMPARE(widget->font().family(), family);
+        QCOMPARE(widget->font().pixelSize(), pixelSize);
+        QCOMPARE(widget->font().bold(), bold);
+    };
+    check(&form, "Tahoma", 11, false);
+    check(form.Button9, "Tahoma", 11, false);
+    check(form.Label6, "Times New Roman", 48, false);
+    for (QWidget *label : {form.Label7, form.Label8, form.Label9, form.Label10})
+        check(label, "Times New Roman", 19, true);
+    check(dialog.Label1, "Tahoma", 21, true);
+    check(dialog.Label2, "Times New Roman", 21, true);
+    check(dialog.Button1, "Tahoma", 11, false);
+    QCOMPARE(dialog.windowTitle().trimmed(), QString());
+
+    QCOMPARE(form.Timer1->interval(), 1000);
+    QCOMPARE(form.Timer1->timerType(), Qt::PreciseTimer);
+    QList<QTimer *> timers = form.findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(timers.size(), 9);
+    for (QTimer *timer : timers) {
+        QVERIFY(!timer->isActive());
+        if (timer != form.Timer1)
+            QCOMPARE(timer->interval(), 15);
+    }
 }
 
 void TestMainWindow::setupFromSettings_data()
@@ -313,6 +346,21 @@ void TestMainWindow::stopTwiceStepsFurtherOut()
     w.form.Button3->click();
     QTRY_VERIFY_WITH_TIMEOUT(!w.form.Timer4->isActive(), 5000);
     QCOMPARE(w.state.ClockSlide, 66);
+    QCOMPARE(w.form.Panel4->pos(), QPoint(0, -7));
+}
+
+// "Старт" while the clock is still sliding out turns it round where it is.
+void TestMainWindow::startWhileClockSlidesOut()
+{
+    Window w;
+    w.form.Button3->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.form.Timer4->isActive(), 5000);
+    w.form.Button3->click();
+    QTRY_VERIFY(w.state.ClockSlide <= 50);
+    w.form.Button3->click();
+    QVERIFY(!w.form.Timer5->isActive());
+    QVERIFY(w.form.Timer4->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.form.Timer4->isActive(), 5000);
     QCOMPARE(w.form.Panel4->pos(), QPoint(0, -7));
 }
 

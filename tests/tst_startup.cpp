@@ -190,6 +190,7 @@ void TestStartup::missingPort()
     QCOMPARE(form->ComboBox1->count(), ports.size());
     QCOMPARE(form->ComboBox1->currentText(), "/dev/quorvex-no-such-port");
     QCOMPARE(form->Label6->text(), "60 c");
+    QVERIFY(!form->findChild<TForm2 *>()->isVisible());
 
     // Under the style, every control keeps the window's font, on the panels as well.
     for (QWidget *control : form->findChildren<QWidget *>()) {

@@ -13,9 +13,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# Every fuzz target for a few seconds from its seed corpus, as a regression check.
+bash tools/fuzz.sh 5
+
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
-
-# Every fuzz target for a few seconds from its seed corpus, as a regression check.
-bash tools/fuzz.sh 5

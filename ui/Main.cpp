@@ -119,7 +119,9 @@ TForm1::TForm1(GameState &state, const QString &settingsPath)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QString());
+    // The title bar shows no text; an empty title would make the platform show the
+    // program's name in its place.
+    setWindowTitle(QStringLiteral(" "));
     setFixedSize(546, 242);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -129,6 +131,7 @@ TForm1::TForm1(GameState &state, const QString &settingsPath)
     font.setPixelSize(11);
     setFont(font);
 
+    BComPort1.setObjectName(QStringLiteral("BComPort1"));
     createControls();
     connectHandlers();
 }

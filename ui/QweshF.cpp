@@ -47,7 +47,8 @@ TForm2::TForm2(QWidget *owner, GameState &state, Effects &effects)
       m_state(state), m_effects(effects)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QString());
+    // No text in the title bar: an empty title would show the program's name.
+    setWindowTitle(QStringLiteral(" "));
     setFixedSize(341, 91);
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);

@@ -13,8 +13,8 @@ SoundPlayer::SoundPlayer() : m_bank(new SoundBank)
     // Nothing may be posted to the thread before its event dispatcher exists, which it makes
     // only once running; hence the wait for it to start.
     QSemaphore running;
-    const QMetaObject::Connection started = QObject::connect(
-        &m_audioThread, &QThread::started, [&running] { running.release(); });
+    const QMetaObject::Connection started =
+        QObject::connect(&m_audioThread, &QThread::started, [&running] { running.release(); });
     m_audioThread.start();
     running.acquire();
     QObject::disconnect(started);
