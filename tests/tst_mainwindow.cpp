@@ -406,6 +406,7 @@ void TestMainWindow::dialogLayoutAndFocus()
     w.form.Button3->click();
     w.pty.send(QByteArray(1, 1));
     QTRY_VERIFY(d.isVisible());
+    QCOMPARE(d.Label2->size(), d.Label2->sizeHint());
     QCOMPARE(d.focusWidget(), d.Button1);
     // Space on the focused button answers "Нет": team 1 is out, the others play on.
     QTest::keyClick(d.Button1, Qt::Key_Space);

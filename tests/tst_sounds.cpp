@@ -91,10 +91,12 @@ void TestSounds::playerHandsRequestsToTheAudioThreadInOrder()
     player.PlaySound(QStringLiteral("START"));
     player.PlaySound(QStringLiteral("button"));
     player.PlaySound(QStringLiteral("nope"));
-    QCOMPARE(playing(player.bank()), QStringList{"BUTTON"});
+    // Nothing reaches the audio thread until this thread's event loop runs again.
+    QCOMPARE(playing(player.bank()), QStringList{});
+    QTRY_COMPARE(playing(player.bank()), QStringList{"BUTTON"});
 
     player.PlaySound(QStringLiteral("Start"));
-    QCOMPARE(playing(player.bank()), QStringList{"START"});
+    QTRY_COMPARE(playing(player.bank()), QStringList{"START"});
 }
 
 QTEST_MAIN(TestSounds)

@@ -66,10 +66,16 @@ TForm2::TForm2(QWidget *owner, GameState &state, Effects &effects)
     connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
 }
 
+// The line is set as a press is accepted, before the clock stops. Sizing a label to its text
+// lays the text out, which takes longer than all the rest of the press; there are only three
+// lines, so each is laid out once.
 void TForm2::setLine(const QString &text)
 {
     Label2->setText(text);
-    Label2->adjustSize();
+    auto size = m_lineSizes.constFind(text);
+    if (size == m_lineSizes.constEnd())
+        size = m_lineSizes.insert(text, Label2->sizeHint());
+    Label2->resize(*size);
 }
 
 void TForm2::showVerdict()

@@ -3,6 +3,8 @@
 #include "Effects.h"
 #include "GameState.h"
 
+#include <QHash>
+#include <QSize>
 #include <QWidget>
 
 class QLabel;
@@ -34,4 +36,6 @@ private:
     GameState &m_state;
     Effects &m_effects;
     bool m_placed = false;
+    // The size of Label2 for each line it has shown.
+    QHash<QString, QSize> m_lineSizes;
 };

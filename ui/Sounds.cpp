@@ -32,5 +32,10 @@ SoundPlayer::~SoundPlayer()
 void SoundPlayer::PlaySound(const QString &name)
 {
     QMetaObject::invokeMethod(
-        m_bank, [bank = m_bank, name] { bank->play(name); }, Qt::QueuedConnection);
+        &m_handOver,
+        [bank = m_bank, name] {
+            QMetaObject::invokeMethod(
+                bank, [bank, name] { bank->play(name); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
