@@ -1,0 +1,289 @@
+#include "Driver.h"
+
+#include "ChildProcess.h"
+#include "Clock.h"
+#include "PtyPair.h"
+#include "Results.h"
+#include "Table.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr int startupRuns = 10;
+
+// A folder for the measurements' output, settings and messages, removed at the end.
+struct Scratch
+{
+    Scratch()
+    {
+        char name[] = "/tmp/quorvex-bench-XXXXXX";
+        if (!mkdtemp(name))
+            fail("cannot make a scratch folder");
+        path = name;
+    }
+    ~Scratch() { std::filesystem::remove_all(path); }
+    Scratch(const Scratch &) = delete;
+    Scratch &operator=(const Scratch &) = delete;
+
+    std::string file(const std::string &name) const { return path + "/" + name; }
+    std::string log() const { return file("messages.log"); }
+
+    std::string path;
+};
+
+// One of Measurements.h's measurements, run by this executable in a process of its own.
+class Measurement
+{
+public:
+    Measurement(const Scratch &scratch, const std::string &name, const std::string &tag)
+        : m_scratch(scratch), m_name(name), m_output(scratch.file(tag + ".out")),
+          m_process({std::filesystem::read_symlink("/proc/self/exe"), name}, m_output,
+                    scratch.log())
+    {
+    }
+
+    // Waits for the measurement; its figures with `prefix` before each key.
+    Results results(const std::string &prefix = {})
+    {
+        if (!m_process.wait())
+            fail("the " + m_name + " measurement failed; its messages:\n" +
+                 readFile(m_scratch.log()));
+        Results prefixed;
+        for (const auto &[key, value] : parseResults(readFile(m_output)))
+            prefixed[prefix + key] = value;
+        return prefixed;
+    }
+
+private:
+    const Scratch &m_scratch;
+    std::string m_name;
+    std::string m_output;
+    ChildProcess m_process;
+};
+
+void progress(const char *text)
+{
+    std::fprintf(stderr, "quorvex-bench: %s\n", text);
+}
+
+// The countdown on a quiet machine, beside the idle and flood measurement: that one keeps
+// its process asleep but for a stuck button's 240 bytes a second, which costs the countdown's
+// process nothing and takes well under a hundredth of a core.
+Results quietCountdownBesideIdleAndFlood(const Scratch &scratch)
+{
+    progress("countdown, idle and flood (about 70 s)");
+    Measurement countdown(scratch, "countdown", "countdown-quiet");
+    Measurement idle(scratch, "idle-flood", "idle-flood");
+    Results results = countdown.results("quiet.");
+    results.merge(idle.results());
+    return results;
+}
+
+// The countdown while two busy loops keep both cores of the machine occupied.
+Results loadedCountdown(const Scratch &scratch)
+{
+    progress("countdown with both cores busy (about 62 s)");
+    std::vector<std::unique_ptr<ChildProcess>> load;
+    for (int core = 0; core < 2; ++core) {
+        load.push_back(std::make_unique<ChildProcess>(
+            std::vector<std::string>{"sha1sum", "/dev/zero"}, "/dev/null", scratch.log()));
+    }
+    sleepUntilNs(monotonicNs() + secondNs);
+    Measurement countdown(scratch, "countdown", "countdown-loaded");
+    return countdown.results("loaded.");
+}
+
+// Start-up to the window shown and peak resident memory, of the Quorvex start-up probe and
+// of the minimal window, in turns so that both meet the same machine; one round to warm the
+// file cache first. Medians of the other rounds.
+Results startups(const Scratch &scratch)
+{
+    progress("start-up, 2 x 11 runs");
+    PtyPair port;
+    const std::string settings = scratch.file("Quorvex.ini");
+    std::ofstream(settings) << "[setting]\ncom=" << port.slavePath().toStdString()
+                            << "\nsound=1\ntime=60\ntype=1\n";
+    if (!port.isOpen() || readFile(settings).find("com=/dev/pts/") == std::string::npos)
+        fail("cannot name a pseudo-terminal in the start-up settings");
+
+    const std::vector<std::pair<std::string, std::vector<std::string>>> programs = {
+        {"quorvex", {QUORVEX_BENCH_STARTUP, settings}},
+        {"minimal", {QUORVEX_BENCH_MINIMAL}},
+    };
+    std::map<std::string, std::vector<qint64>> shown;
+    std::map<std::string, std::vector<qint64>> peak;
+    for (int round = 0; round <= startupRuns; ++round) {
+        for (size_t i = 0; i < programs.size(); ++i) {
+            const auto &[name, arguments] = programs[(i + size_t(round)) % programs.size()];
+            const std::string output = scratch.file("startup.out");
+            ChildProcess program(arguments, output, scratch.log());
+            if (!program.wait())
+                fail(name + " start-up failed; messages:\n" + readFile(scratch.log()));
+            const Results results = parseResults(readFile(output));
+            if (!results.count("shown"))
+                fail(name + " never showed its window");
+            if (round == 0)
+                continue;
+            shown[name].push_back(qint64(results.at("shown")) - program.startedAt());
+            peak[name].push_back(program.usage().ru_maxrss);
+        }
+    }
+    Results results;
+    for (const auto &[name, arguments] : programs) {
+        results["startup." + name + ".ms"] = double(median(shown[name])) / 1e6;
+        results["startup." + name + ".peak_kib"] = double(median(peak[name]));
+    }
+    return results;
+}
+
+std::string format(const char *pattern, auto... values)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, pattern, values...);
+    return text;
+}
+
+std::string cpuModel()
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string line; std::getline(cpuinfo, line);) {
+        if (line.rfind("model name", 0) == 0)
+            return line.substr(line.find(':') + 2);
+    }
+    return "unknown CPU";
+}
+
+std::string machine()
+{
+    char date[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    return format("%s, %ld cores (nproc), %s, load average %.2f at the start", date,
+                  sysconf(_SC_NPROCESSORS_ONLN), cpuModel().c_str(), load);
+}
+
+std::vector<Row> pressRows(Results &r)
+{
+    auto spread = [&](const std::string &key) {
+        return formatMs(r[key + ".p50"]) + " / " + formatMs(r[key + ".p99"]) + " / " +
+               formatMs(r[key + ".max"]);
+    };
+    const int presses = int(r["press.accepted.count"]);
+    return {
+        {format("Press to clock stopped (a), p50 / p99 / max, %d presses", presses), "p99 < 0.5 ms",
+         spread("press.accepted"), verdict(r["press.accepted.p99"] < 0.5)},
+        {format("Press to verdict dialog shown (b), p50 / p99 / max, %d presses", presses),
+         "p99 < 5 ms", spread("press.shown"), verdict(r["press.shown.p99"] < 5)},
+        {"First press of the run (a) / (b), not in the figures above", "-",
+         formatMs(r["press.first.accepted"]) + " / " + formatMs(r["press.first.shown"]), Row::Info},
+    };
+}
+
+std::vector<Row> countdownRows(Results &r)
+{
+    std::vector<Row> rows;
+    for (const auto &[key, machine] :
+         {std::pair{"quiet.", "quiet machine"}, std::pair{"loaded.", "both cores busy"}}) {
+        const std::string k = key;
+        rows.push_back({"60 s countdown drift, " + std::string(machine), "|drift| < 5 ms",
+                        formatMs(r[k + "countdown.drift"]),
+                        verdict(std::abs(r[k + "countdown.drift"]) < 5)});
+        rows.push_back({"Tick deviation from ideal, p99 / max, " + std::string(machine),
+                        "p99 < 5 ms",
+                        formatMs(r[k + "countdown.tick.p99"]) + " / " +
+                            formatMs(r[k + "countdown.tick.max"]) + " (60 ticks)",
+                        verdict(r[k + "countdown.tick.p99"] < 5)});
+    }
+    return rows;
+}
+
+std::vector<Row> startupRows(Results &r)
+{
+    const double timeRatio = r["startup.quorvex.ms"] / r["startup.minimal.ms"];
+    const double memoryRatio = r["startup.quorvex.peak_kib"] / r["startup.minimal.peak_kib"];
+    return {
+        {format("Start-up to window shown, median of %d, vs minimal Qt window", startupRuns),
+         "<= 1.3 x",
+         format("%.1f vs %.1f ms = %.2f x", r["startup.quorvex.ms"], r["startup.minimal.ms"],
+                timeRatio),
+         verdict(timeRatio <= 1.3)},
+        {"Peak resident memory, vs minimal Qt window", "<= 1.3 x",
+         format("%.1f vs %.1f MiB = %.2f x", r["startup.quorvex.peak_kib"] / 1024,
+                r["startup.minimal.peak_kib"] / 1024, memoryRatio),
+         verdict(memoryRatio <= 1.3)},
+    };
+}
+
+std::vector<Row> costRows(Results &r)
+{
+    std::vector<Row> rows = {
+        {"Idle CPU, port open, nothing arriving (20 s, scaled to a minute)", "< 10 ms/min",
+         format("%.2f ms/min", r["idle.cpu_ms_per_min"]), verdict(r["idle.cpu_ms_per_min"] < 10)},
+    };
+    qint64 growth = 0;
+    for (const auto &[key, what] : {std::pair{"flood.refused", "presses refused (clock stopped)"},
+                                    std::pair{"flood.accepted", "presses accepted (clock runs)"}}) {
+        const std::string k = key;
+        rows.push_back(
+            {format("Stuck button, %.0f bytes/s for 20 s, %s", r[k + ".bytes_per_s"], what),
+             "< 2% of a core", format("%.2f%%", r[k + ".cpu_percent"]),
+             verdict(r[k + ".cpu_percent"] < 2)});
+        growth = std::max(growth, qint64(r[k + ".rss_after_kib"] - r[k + ".rss_before_kib"]));
+    }
+    rows.push_back({"Resident memory growth over each stuck-button window", "none",
+                    format("%+.0f / %+.0f KiB (of %.1f MiB)",
+                           r["flood.refused.rss_after_kib"] - r["flood.refused.rss_before_kib"],
+                           r["flood.accepted.rss_after_kib"] - r["flood.accepted.rss_before_kib"],
+                           r["flood.accepted.rss_after_kib"] / 1024),
+                    verdict(growth <= 0)});
+    return rows;
+}
+
+std::vector<Row> slideRows(Results &r)
+{
+    return {{"Settings panel slide, ms per step (median of 6 slides of 85 steps)", "10 to 16 ms",
+             formatMs(r["slide.pace.p50"]) + " (slowest " + formatMs(r["slide.pace.max"]) +
+                 ", step gap p99 " + formatMs(r["slide.gap.p99"]) + ")",
+             verdict(r["slide.pace.p50"] >= 10 && r["slide.pace.p50"] <= 16)}};
+}
+
+} // namespace
+
+int runBenchmark()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string where = machine();
+    const qint64 began = monotonicNs();
+    Scratch scratch;
+
+    Results results = quietCountdownBesideIdleAndFlood(scratch);
+    results.merge(loadedCountdown(scratch));
+    progress("presses (about 30 s)");
+    results.merge(Measurement(scratch, "press", "press").results());
+    progress("slides (about 10 s)");
+    results.merge(Measurement(scratch, "slides", "slides").results());
+    results.merge(startups(scratch));
+
+    std::vector<Row> rows;
+    for (auto rowsOf : {pressRows, countdownRows, startupRows, costRows, slideRows}) {
+        for (Row &row : rowsOf(results))
+            rows.push_back(std::move(row));
+    }
+    std::printf("Quorvex benchmark: %s; took %.0f s\n\n", where.c_str(),
+                double(monotonicNs() - began) / 1e9);
+    printTable(rows);
+    std::printf("\nReference: one byte takes 4.17 ms on the wire at 2400 baud. A pseudo-terminal "
+                "adds no such delay,\nso the press figures are the program's own cost.\n");
+    const bool allPass = std::none_of(rows.begin(), rows.end(),
+                                      [](const Row &row) { return row.result == Row::Fail; });
+    return allPass ? 0 : 1;
+}

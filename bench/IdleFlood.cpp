@@ -1,0 +1,100 @@
+#include "ButtonFeed.h"
+#include "Clock.h"
+#include "Main.h"
+#include "Measurements.h"
+#include "ProbeApplication.h"
+#include "QweshF.h"
+#include "Results.h"
+#include "Session.h"
+#include "WindowMeter.h"
+
+#include <QPushButton>
+#include <sched.h>
+
+namespace {
+
+constexpr int windowSeconds = 20;
+constexpr int warmUpMs = 2'000;
+// The most a button console sends: 240 bytes a second, one byte of 10 bits at 2400 baud.
+constexpr qint64 floodPeriod = secondNs / 240;
+
+void printWindow(const std::string &key, const Window &window)
+{
+    const double seconds = double(window.elapsed) / 1e9;
+    printResult(key + ".cpu_percent", 100.0 * double(window.cpu) / double(window.elapsed));
+    printResult(key + ".median_second_percent", 100.0 * double(median(window.slices)) / 1e9);
+    printResult(key + ".runs_per_s", double(window.runs) / seconds);
+    printResult(key + ".rss_before_kib", double(window.residentBeforeKiB));
+    printResult(key + ".rss_after_kib", double(window.residentAfterKiB));
+}
+
+// A stuck button sending through a window, after a warm-up.
+void measureFlood(const std::string &key, Session &session)
+{
+    StuckButton button(session.pty, 1, floodPeriod);
+    runEventLoopFor(warmUpMs);
+    const qint64 sentBefore = button.sent();
+    const qint64 start = monotonicNs();
+    const Window window = meterWindow(windowSeconds, {button.threadId()});
+    printWindow(key, window);
+    printResult(key + ".bytes_per_s",
+                double(button.sent() - sentBefore) * 1e9 / double(monotonicNs() - start));
+}
+
+// Keeps this process, the program and the feeding thread alike, on one processor core. On
+// virtual machines a thread woken from another core can be charged many times the work it
+// does: on the machine this was written on, the program's CPU time under the stuck button
+// varied from 1% to 24% between runs with the same wake-ups, where sampling showed 1 to 4%,
+// and on one core it stays near the sampled figure.
+void stayOnOneCore()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        fail("cannot read the allowed processor cores");
+    int last = CPU_SETSIZE - 1;
+    while (last > 0 && !CPU_ISSET(last, &allowed))
+        --last;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(last, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0)
+        fail("cannot keep to one processor core");
+}
+
+} // namespace
+
+// The program as started, then left alone for a window; then a stuck button (team 1) while the
+// clock stands (presses not accepted), then while it runs (presses accepted: the first one
+// brings up the verdict, which the host answers "Нет" at once, so team 1 is locked out and
+// the clock runs on for 20 s, after which team 1 may answer again).
+void measureIdleAndFlood(ProbeApplication &app)
+{
+    stayOnOneCore();
+    Session session;
+    TForm1 &form = *session.form();
+    TForm2 &dialog = *session.dialog();
+    runEventLoopFor(warmUpMs);
+
+    printWindow("idle", meterWindow(windowSeconds));
+
+    if (session.state.AcceptPresses != 0)
+        fail("the program accepts presses before a question started");
+    measureFlood("flood.refused", session);
+
+    int verdicts = 0;
+    app.before = [&](QObject *receiver, QEvent *event) {
+        if (receiver == &dialog && event->type() == QEvent::Show) {
+            ++verdicts;
+            QMetaObject::invokeMethod(dialog.Button1, &QPushButton::click, Qt::QueuedConnection);
+        }
+    };
+    form.Button3->click();
+    measureFlood("flood.accepted", session);
+    measureFlood("flood.accepted2", session);
+    measureFlood("flood.accepted3", session);
+    app.before = nullptr;
+    printResult("flood.accepted.verdicts", verdicts);
+    if (verdicts == 0 || session.state.Running == 0)
+        fail("the stuck button's presses were not accepted");
+}

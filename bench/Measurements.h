@@ -1,0 +1,15 @@
+#pragma once
+
+class ProbeApplication;
+
+// The measurements that run inside the program, each in a process of its own started by the
+// benchmark (see Driver.h), printing its figures as Results lines.
+
+// Full question cycles: "Старт", a press written to the port, the verdict.
+void measurePresses(ProbeApplication &app);
+// One 60-second countdown from "Старт" to expiry, against the monotonic clock.
+void measureCountdown(ProbeApplication &app);
+// CPU time and memory with the port quiet, then under a stuck button.
+void measureIdleAndFlood(ProbeApplication &app);
+// The settings panel sliding out and back.
+void measureSlides(ProbeApplication &app);

@@ -1,0 +1,39 @@
+#include "Session.h"
+
+#include "Main.h"
+#include "QweshF.h"
+#include "Results.h"
+#include "Startup.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+Session::Session(int timeLimit)
+{
+    if (!pty.isOpen() || !m_dir.isValid())
+        fail("no pseudo-terminal or scratch folder");
+    const QString path = m_dir.filePath(QStringLiteral("Quorvex.ini"));
+    QFile settings(path);
+    if (!settings.open(QIODevice::WriteOnly))
+        fail("cannot write the settings file");
+    settings.write(QStringLiteral("[setting]\ncom=%1\nsound=1\ntime=%2\ntype=1\n")
+                       .arg(pty.slavePath())
+                       .arg(timeLimit)
+                       .toUtf8());
+    settings.close();
+
+    m_form = StartUp(state, path);
+    m_dialog = m_form->findChild<TForm2 *>();
+    if (!m_form->BComPort1.Connected() || !m_dialog)
+        fail("the program did not open its port");
+}
+
+Session::~Session() = default;
+
+void runEventLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}

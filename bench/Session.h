@@ -1,0 +1,33 @@
+#pragma once
+
+#include "GameState.h"
+#include "PtyPair.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+class TForm1;
+class TForm2;
+
+// The real program as a measurement drives it: started by StartUp like the executable, with
+// its settings in a scratch folder (sound on, time limit given) and a pseudo-terminal as the
+// button console's port, never a real serial line.
+class Session
+{
+public:
+    explicit Session(int timeLimit = 60);
+    ~Session();
+
+    PtyPair pty;
+    GameState state;
+    TForm1 *form() const { return m_form.get(); }
+    TForm2 *dialog() const { return m_dialog; }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TForm1> m_form;
+    TForm2 *m_dialog = nullptr;
+};
+
+// Runs the event loop for the given time.
+void runEventLoopFor(int ms);
