@@ -361,6 +361,7 @@ void TForm1::setTimerEnabled(int timer, bool enabled)
 
 void TForm1::setCaption(Caption control, const QString &text)
 {
+    QLabel *label = nullptr;
     switch (control) {
     case Caption::Button1:
         Button1->setText(text);
@@ -378,15 +379,18 @@ void TForm1::setCaption(Caption control, const QString &text)
         m_dialog->setLine(text);
         return;
     case Caption::Label6:
+        label = Label6;
+        break;
     case Caption::Label7:
+        label = Label7;
+        break;
     case Caption::Label8:
+        label = Label8;
+        break;
     case Caption::Label9:
+        label = Label9;
         break;
     }
-    QLabel *label = control == Caption::Label6   ? Label6
-                    : control == Caption::Label7 ? Label7
-                    : control == Caption::Label8 ? Label8
-                                                 : Label9;
     label->setText(text);
     label->adjustSize();
 }
