@@ -41,10 +41,17 @@ ChildProcess::~ChildProcess()
         kill();
 }
 
-bool ChildProcess::wait()
+bool ChildProcess::wait(int timeoutSeconds)
 {
+    const qint64 giveUp = monotonicNs() + timeoutSeconds * secondNs;
     int status = 0;
-    while (wait4(m_pid, &status, 0, &m_usage) == -1 && errno == EINTR) {
+    for (;;) {
+        const pid_t ended = wait4(m_pid, &status, WNOHANG, &m_usage);
+        if (ended == m_pid || (ended == -1 && errno != EINTR))
+            break;
+        if (monotonicNs() > giveUp)
+            ::kill(m_pid, SIGKILL);
+        sleepUntilNs(monotonicNs() + secondNs / 20);
     }
     m_pid = -1;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -53,7 +60,7 @@ bool ChildProcess::wait()
 void ChildProcess::kill()
 {
     ::kill(m_pid, SIGKILL);
-    wait();
+    wait(0);
 }
 
 std::string readFile(const std::string &path)

@@ -17,8 +17,9 @@ public:
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
 
-    // Waits for the program to end; true when it exited with status 0.
-    bool wait();
+    // Waits for the program to end, at most `timeoutSeconds` before ending it with SIGKILL;
+    // true when it exited with status 0.
+    bool wait(int timeoutSeconds);
     // Ends the program with SIGKILL and waits for it.
     void kill();
 

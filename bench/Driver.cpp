@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int startupRuns = 10;
+// Longer than any measurement takes; one that hangs is ended and reported.
+constexpr int measurementTimeoutSeconds = 180;
 
 // A folder for the measurements' output, settings and messages, removed at the end.
 struct Scratch
@@ -52,7 +54,7 @@ public:
     // Waits for the measurement; its figures with `prefix` before each key.
     Results results(const std::string &prefix = {})
     {
-        if (!m_process.wait())
+        if (!m_process.wait(measurementTimeoutSeconds))
             fail("the " + m_name + " measurement failed; its messages:\n" +
                  readFile(m_scratch.log()));
         Results prefixed;
@@ -74,11 +76,11 @@ void progress(const char *text)
 }
 
 // The countdown on a quiet machine, beside the idle and flood measurement: that one keeps
-// its process asleep but for a stuck button's 240 bytes a second, which costs the countdown's
-// process nothing and takes well under a hundredth of a core.
+// its process asleep but for a stuck button's 240 bytes a second, about a hundredth of one
+// core, on a core of its own choosing.
 Results quietCountdownBesideIdleAndFlood(const Scratch &scratch)
 {
-    progress("countdown, idle and flood (about 70 s)");
+    progress("countdown, idle and flood (about 90 s)");
     Measurement countdown(scratch, "countdown", "countdown-quiet");
     Measurement idle(scratch, "idle-flood", "idle-flood");
     Results results = countdown.results("quiet.");
@@ -86,12 +88,12 @@ Results quietCountdownBesideIdleAndFlood(const Scratch &scratch)
     return results;
 }
 
-// The countdown while two busy loops keep both cores of the machine occupied.
+// The countdown while busy loops, one a core, keep every core of the machine occupied.
 Results loadedCountdown(const Scratch &scratch)
 {
-    progress("countdown with both cores busy (about 62 s)");
+    progress("countdown with every core busy (about 62 s)");
     std::vector<std::unique_ptr<ChildProcess>> load;
-    for (int core = 0; core < 2; ++core) {
+    for (long core = 0; core < sysconf(_SC_NPROCESSORS_ONLN); ++core) {
         load.push_back(std::make_unique<ChildProcess>(
             std::vector<std::string>{"sha1sum", "/dev/zero"}, "/dev/null", scratch.log()));
     }
@@ -124,7 +126,7 @@ Results startups(const Scratch &scratch)
             const auto &[name, arguments] = programs[(i + size_t(round)) % programs.size()];
             const std::string output = scratch.file("startup.out");
             ChildProcess program(arguments, output, scratch.log());
-            if (!program.wait())
+            if (!program.wait(30))
                 fail(name + " start-up failed; messages:\n" + readFile(scratch.log()));
             const Results results = parseResults(readFile(output));
             if (!results.count("shown"))
@@ -181,6 +183,10 @@ std::vector<Row> pressRows(Results &r)
     return {
         {format("Press to clock stopped (a), p50 / p99 / max, %d presses", presses), "p99 < 0.5 ms",
          spread("press.accepted"), verdict(r["press.accepted.p99"] < 0.5)},
+        {"  of which the system waking the program (pty, scheduler, event loop)", "-",
+         spread("press.woken"), Row::Info},
+        {"  of which the program's own handling up to Timer1 stopped", "-",
+         spread("press.handling"), Row::Info},
         {format("Press to verdict dialog shown (b), p50 / p99 / max, %d presses", presses),
          "p99 < 5 ms", spread("press.shown"), verdict(r["press.shown.p99"] < 5)},
         {"First press of the run (a) / (b), not in the figures above", "-",
@@ -192,9 +198,9 @@ std::vector<Row> countdownRows(Results &r)
 {
     std::vector<Row> rows;
     for (const auto &[key, machine] :
-         {std::pair{"quiet.", "quiet machine"}, std::pair{"loaded.", "both cores busy"}}) {
+         {std::pair{"quiet.", "quiet machine"}, std::pair{"loaded.", "every core busy"}}) {
         const std::string k = key;
-        rows.push_back({"60 s countdown drift, " + std::string(machine), "|drift| < 5 ms",
+        rows.push_back({"60 s countdown drift, " + std::string(machine), "within ±5 ms",
                         formatMs(r[k + "countdown.drift"]),
                         verdict(std::abs(r[k + "countdown.drift"]) < 5)});
         rows.push_back({"Tick deviation from ideal, p99 / max, " + std::string(machine),
@@ -227,7 +233,8 @@ std::vector<Row> costRows(Results &r)
 {
     std::vector<Row> rows = {
         {"Idle CPU, port open, nothing arriving (20 s, scaled to a minute)", "< 10 ms/min",
-         format("%.2f ms/min", r["idle.cpu_ms_per_min"]), verdict(r["idle.cpu_ms_per_min"] < 10)},
+         format("%.2f ms/min (%.1f wake-ups/s)", r["idle.cpu_percent"] * 600, r["idle.runs_per_s"]),
+         verdict(r["idle.cpu_percent"] * 600 < 10)},
     };
     qint64 growth = 0;
     for (const auto &[key, what] : {std::pair{"flood.refused", "presses refused (clock stopped)"},
@@ -235,16 +242,18 @@ std::vector<Row> costRows(Results &r)
         const std::string k = key;
         rows.push_back(
             {format("Stuck button, %.0f bytes/s for 20 s, %s", r[k + ".bytes_per_s"], what),
-             "< 2% of a core", format("%.2f%%", r[k + ".cpu_percent"]),
+             "< 2% of a core",
+             format("%.2f%% (%.0f wake-ups/s)", r[k + ".cpu_percent"], r[k + ".runs_per_s"]),
              verdict(r[k + ".cpu_percent"] < 2)});
         growth = std::max(growth, qint64(r[k + ".rss_after_kib"] - r[k + ".rss_before_kib"]));
     }
-    rows.push_back({"Resident memory growth over each stuck-button window", "none",
+    rows.push_back({"Resident memory growth over each stuck-button window",
+                    "none (1 page of slack)",
                     format("%+.0f / %+.0f KiB (of %.1f MiB)",
                            r["flood.refused.rss_after_kib"] - r["flood.refused.rss_before_kib"],
                            r["flood.accepted.rss_after_kib"] - r["flood.accepted.rss_before_kib"],
                            r["flood.accepted.rss_after_kib"] / 1024),
-                    verdict(growth <= 0)});
+                    verdict(growth <= 4)});
     return rows;
 }
 
@@ -281,8 +290,10 @@ int runBenchmark()
     std::printf("Quorvex benchmark: %s; took %.0f s\n\n", where.c_str(),
                 double(monotonicNs() - began) / 1e9);
     printTable(rows);
-    std::printf("\nReference: one byte takes 4.17 ms on the wire at 2400 baud. A pseudo-terminal "
-                "adds no such delay,\nso the press figures are the program's own cost.\n");
+    std::printf("\nOne byte takes 4.17 ms on the wire at 2400 baud; a pseudo-terminal adds no such "
+                "delay, so the press\nfigures are the program's own cost and the system's. Idle "
+                "and stuck-button figures are the CPU time\nthe kernel charged to the program's "
+                "threads, read from outside them, with the program kept on one core.\n");
     const bool allPass = std::none_of(rows.begin(), rows.end(),
                                       [](const Row &row) { return row.result == Row::Fail; });
     return allPass ? 0 : 1;

@@ -9,6 +9,7 @@
 #include "WindowMeter.h"
 
 #include <QPushButton>
+#include <functional>
 #include <sched.h>
 
 namespace {
@@ -22,16 +23,21 @@ void printWindow(const std::string &key, const Window &window)
 {
     const double seconds = double(window.elapsed) / 1e9;
     printResult(key + ".cpu_percent", 100.0 * double(window.cpu) / double(window.elapsed));
-    printResult(key + ".median_second_percent", 100.0 * double(median(window.slices)) / 1e9);
     printResult(key + ".runs_per_s", double(window.runs) / seconds);
     printResult(key + ".rss_before_kib", double(window.residentBeforeKiB));
     printResult(key + ".rss_after_kib", double(window.residentAfterKiB));
 }
 
-// A stuck button sending through a window, after a warm-up.
-void measureFlood(const std::string &key, Session &session)
+// A stuck button sending through a window. The window starts once `settled` holds and a
+// warm-up has passed, so that it sees the program's steady state and nothing for the first time.
+void measureFlood(const std::string &key, Session &session, const std::function<bool()> &settled)
 {
     StuckButton button(session.pty, 1, floodPeriod);
+    for (const qint64 giveUp = monotonicNs() + 60 * secondNs; !settled();) {
+        if (monotonicNs() > giveUp)
+            fail(key + ": the program never settled under the stuck button");
+        runEventLoopFor(100);
+    }
     runEventLoopFor(warmUpMs);
     const qint64 sentBefore = button.sent();
     const qint64 start = monotonicNs();
@@ -67,7 +73,9 @@ void stayOnOneCore()
 // The program as started, then left alone for a window; then a stuck button (team 1) while the
 // clock stands (presses not accepted), then while it runs (presses accepted: the first one
 // brings up the verdict, which the host answers "Нет" at once, so team 1 is locked out and
-// the clock runs on for 20 s, after which team 1 may answer again).
+// the clock runs on for 20 s; when it runs out team 1 may answer again, which it does at once).
+// The window under presses accepted starts after the second verdict, so that it holds one such
+// 20-second round with all it draws already drawn once.
 void measureIdleAndFlood(ProbeApplication &app)
 {
     stayOnOneCore();
@@ -80,7 +88,7 @@ void measureIdleAndFlood(ProbeApplication &app)
 
     if (session.state.AcceptPresses != 0)
         fail("the program accepts presses before a question started");
-    measureFlood("flood.refused", session);
+    measureFlood("flood.refused", session, [] { return true; });
 
     int verdicts = 0;
     app.before = [&](QObject *receiver, QEvent *event) {
@@ -90,11 +98,9 @@ void measureIdleAndFlood(ProbeApplication &app)
         }
     };
     form.Button3->click();
-    measureFlood("flood.accepted", session);
-    measureFlood("flood.accepted2", session);
-    measureFlood("flood.accepted3", session);
+    measureFlood("flood.accepted", session, [&] { return verdicts >= 2; });
     app.before = nullptr;
     printResult("flood.accepted.verdicts", verdicts);
-    if (verdicts == 0 || session.state.Running == 0)
-        fail("the stuck button's presses were not accepted");
+    if (verdicts < 3 || session.state.Running == 0)
+        fail("the stuck button's presses were not accepted in turn");
 }

@@ -33,9 +33,10 @@ struct Press
 } // namespace
 
 // Each cycle clicks "Старт", has the feeding thread write one team's byte 0 to 40 ms later
-// (while the clock panel is still sliding in, the busiest moment of a question), waits for the
-// verdict dialog and answers it, "Да" and "Нет" in turn; after "Нет" the clock runs on, so
-// "Стоп" ends the question before the next "Старт".
+// (while the program may still be busy with the start: a step of the clock panel, the start
+// sound handed over, repainting), waits for the verdict dialog and answers it, "Да" and "Нет"
+// in turn; after "Нет" the clock runs on, so "Стоп" ends the question before the next
+// "Старт".
 //
 // The moments are taken by observers that leave the path alone:
 // - woken: the port's socket notifier is about to be dispatched (the application's event

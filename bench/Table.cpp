@@ -35,10 +35,10 @@ void printTable(const std::vector<Row> &rows)
             widths[i] = std::max(widths[i], columns(line[i]));
     }
     auto print = [&](const std::vector<std::string> &line) {
-        std::string text = "|";
+        std::printf("|");
         for (size_t i = 0; i < line.size(); ++i)
-            text += " " + padded(line[i], widths[i]) + " |";
-        std::printf("%s\n", text.c_str());
+            std::printf(" %s |", padded(line[i], widths[i]).c_str());
+        std::printf("\n");
     };
     print(lines.front());
     std::string rule = "|";

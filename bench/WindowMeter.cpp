@@ -59,19 +59,15 @@ Window meterWindow(int seconds, const std::vector<pid_t> &leftOut)
         residentKiB();
         const qint64 start = monotonicNs() + secondNs / 2;
         sleepUntilNs(start);
+        const qint64 begun = monotonicNs();
         const Usage first = threadsUsage(leftOut);
         window.residentBeforeKiB = residentKiB();
-        Usage previous = first;
-        for (int second = 1; second <= seconds; ++second) {
-            sleepUntilNs(start + second * secondNs);
-            const Usage now = threadsUsage(leftOut);
-            window.slices.push_back(now.cpu - previous.cpu);
-            previous = now;
-        }
+        sleepUntilNs(start + seconds * secondNs);
+        window.elapsed = monotonicNs() - begun;
+        const Usage last = threadsUsage(leftOut);
         window.residentAfterKiB = residentKiB();
-        window.cpu = previous.cpu - first.cpu;
-        window.runs = previous.runs - first.runs;
-        window.elapsed = monotonicNs() - start;
+        window.cpu = last.cpu - first.cpu;
+        window.runs = last.runs - first.runs;
     });
     runEventLoopFor(seconds * 1000 + 1000);
     meter.join();

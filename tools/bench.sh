@@ -1,11 +1,12 @@
 #!/bin/bash
-# Builds a Release build in build-bench/ and runs the benchmark, which prints one table of
-# goals, measured values and pass/fail. Takes about five minutes.
+# Builds the benchmark on a Release build in build-bench/ and runs it: press latency, countdown
+# accuracy, start-up, idle and stuck-button cost, slide pace, printed as one table of goals.
+# Takes about four minutes; exits non-zero when a goal is missed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
-cmake --build build-bench -j "$(nproc)" --target quorvex-bench quorvex-bench-startup quorvex-bench-minimal
-QT_QPA_PLATFORM=offscreen build-bench/bench/quorvex-bench
+cmake --build build-bench -j "$(nproc)" --target quorvex-bench
+exec build-bench/bench/quorvex-bench
