@@ -7,6 +7,8 @@ class ProbeApplication;
 
 // Full question cycles: "Старт", a press written to the port, the verdict.
 void measurePresses(ProbeApplication &app);
+// Bytes written as presses are, read with no Qt between: the system's own wake-up.
+void measurePtyFloor(ProbeApplication &app);
 // One 60-second countdown from "Старт" to expiry, against the monotonic clock.
 void measureCountdown(ProbeApplication &app);
 // CPU time and memory with the port quiet, then under a stuck button.
