@@ -1,4 +1,5 @@
 #include "IntegerText.h"
+#include "PressWinner.h"
 #include "ProbedWindow.h"
 #include "Question.h"
 
@@ -235,15 +236,7 @@ private:
                 .arg(w.form.bytesTaken - m_expectedBytes + bytes.size())
                 .arg(bytes.size());
 
-        int winner = 0;
-        for (const char byte : bytes) {
-            const int team = static_cast<unsigned char>(byte);
-            if (before.AcceptPresses == 1 && team >= 1 && team <= 3 &&
-                before.TeamArmed[team] == 1) {
-                winner = team;
-                break;
-            }
-        }
+        const int winner = expectedWinner(before, bytes);
         if (winner != 0) {
             ++m_expectedShows;
             if (w.state.PressedButton != winner || !w.dialog->isVisible() ||

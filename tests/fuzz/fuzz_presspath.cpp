@@ -5,6 +5,7 @@
 #include "Analiz.h"
 #include "ControlBut.h"
 #include "FakeEffects.h"
+#include "PressWinner.h"
 #include "Question.h"
 #include "Slides.h"
 
@@ -147,17 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 continue;
             fx.console = bytes;
             ReceivePress(s, fx);
-            // The first byte of an armed team wins while presses are accepted; no other
-            // byte opens the dialog.
-            int winner = 0;
-            for (const char byte : bytes) {
-                const int team = static_cast<unsigned char>(byte);
-                if (before.AcceptPresses == 1 && team >= 1 && team <= 3 &&
-                    before.TeamArmed[team] == 1) {
-                    winner = team;
-                    break;
-                }
-            }
+            // No byte but the winner's opens the dialog.
+            const int winner = expectedWinner(before, bytes);
             if (winner != 0) {
                 expectedShows = showsBefore + 1;
                 EXPECT(s.PressedButton == winner && fx.dialogShown && !fx.timers[1]);
