@@ -5,6 +5,7 @@
 //   quorvex-screenshots OUTPUT_FOLDER
 
 #include "Main.h"
+#include "PtyPair.h"
 #include "QweshF.h"
 #include "Startup.h"
 
@@ -14,8 +15,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <pty.h>
-#include <unistd.h>
 
 namespace {
 
@@ -50,9 +49,8 @@ int main(int argc, char *argv[])
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
-    int master = -1, slave = -1;
-    char slavePath[256] = {};
-    if (openpty(&master, &slave, slavePath, nullptr, nullptr) != 0) {
+    PtyPair console;
+    if (!console.isOpen()) {
         qWarning("Cannot open a pseudo-terminal");
         return 1;
     }
@@ -60,7 +58,8 @@ int main(int argc, char *argv[])
     QFile settings(scratch.filePath(QStringLiteral("Quorvex.ini")));
     if (!settings.open(QIODevice::WriteOnly))
         return 1;
-    settings.write("[setting]\ncom=" + QByteArray(slavePath) + "\nsound=0\ntime=60\ntype=1\n");
+    settings.write("[setting]\ncom=" + console.slavePath().toLocal8Bit() +
+                   "\nsound=0\ntime=60\ntype=1\n");
     settings.close();
 
     GameState state;
@@ -80,14 +79,11 @@ int main(int argc, char *argv[])
     waitForSlides(*form);
     ok = save(form.get(), out.filePath(QStringLiteral("about.png"))) && ok;
 
-    const char press = 2;
-    ok = ::write(master, &press, 1) == 1 && ok;
+    ok = console.send(QByteArray(1, 2)) && ok;
     auto *dialog = form->findChild<TForm2 *>();
     while (!dialog->isVisible())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     ok = save(dialog, out.filePath(QStringLiteral("verdict-dialog.png"))) && ok;
 
-    ::close(master);
-    ::close(slave);
     return ok ? 0 : 1;
 }
