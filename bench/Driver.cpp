@@ -187,8 +187,9 @@ std::vector<Row> pressRows(Results &r)
          spread("press.woken"), Row::Info},
         {"  of which the program's own handling up to Timer1 stopped", "-",
          spread("press.handling"), Row::Info},
-        {"Same bytes read by a bare poll() and read(), no Qt: the system's floor", "-",
-         spread("floor.woken"), Row::Info},
+        {format("Bytes spaced as the presses, read by bare poll() and read(), %d bytes",
+                int(r["floor.woken.count"])),
+         "-", spread("floor.woken"), Row::Info},
         {format("Press to verdict dialog shown (b), p50 / p99 / max, %d presses", presses),
          "p99 < 5 ms", spread("press.shown"), verdict(r["press.shown.p99"] < 5)},
         {"First press of the run (a) / (b), not in the figures above", "-",
@@ -280,7 +281,7 @@ int runBenchmark()
     results.merge(loadedCountdown(scratch));
     progress("presses (about 30 s)");
     results.merge(Measurement(scratch, "press", "press").results());
-    progress("the bare pseudo-terminal (about 20 s)");
+    progress("the bare pseudo-terminal (about 10 s)");
     results.merge(Measurement(scratch, "pty-floor", "pty-floor").results());
     progress("slides (about 10 s)");
     results.merge(Measurement(scratch, "slides", "slides").results());

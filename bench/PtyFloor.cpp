@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int warmUpBytes = 10;
-constexpr int measuredBytes = 1000;
+constexpr int measuredBytes = 500;
 
 } // namespace
 
