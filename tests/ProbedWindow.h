@@ -1,17 +1,13 @@
 #pragma once
 
-#include "ErrorBox.h"
 #include "Main.h"
-#include "PtyPair.h"
-#include "QweshF.h"
+#include "TestWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTimer>
 
 // The real main window with two probes: it counts the bytes the press logic takes from the
@@ -49,26 +45,8 @@ private:
     GameState &m_probedState;
 };
 
-// A main window and its dialog as start-up makes them, with the settings file in a fresh
-// folder naming a pseudo-terminal as the button console's port.
-struct ProbedWindow
-{
-    ProbedWindow()
-    {
-        QFile file(dir.filePath(QStringLiteral("Quorvex.ini")));
-        if (file.open(QIODevice::WriteOnly))
-            file.write("[setting]\ncom=" + pty.slavePath().toUtf8() + "\n");
-        file.close();
-        Guarded([this] { form.FormCreate(); })();
-        form.setDialog(dialog);
-    }
-
-    PtyPair pty;
-    QTemporaryDir dir;
-    GameState state;
-    ProbedForm form{state, dir.filePath(QStringLiteral("Quorvex.ini"))};
-    TForm2 *dialog = new TForm2(&form, state, form);
-};
+// The probed window with its dialog, its settings naming a pseudo-terminal as the port.
+using ProbedWindow = TestWindow<ProbedForm>;
 
 // While it lives, answers every modal message box with the button of the given text (the
 // first button when none has it) and keeps the boxes' texts. Handlers show their boxes in an

@@ -1,10 +1,8 @@
-#include "ErrorBox.h"
 #include "Main.h"
-#include "PtyPair.h"
 #include "QweshF.h"
+#include "TestWindow.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,38 +10,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-// A main window and its dialog as start-up makes them, with a settings file in a fresh folder
-// and a pseudo-terminal as the button console's port.
-struct Window
-{
-    explicit Window(const QByteArray &settings = {})
-    {
-        const QByteArray ini =
-            settings.isEmpty() ? "[setting]\ncom=" + pty.slavePath().toUtf8() + "\n" : settings;
-        QFile file(path());
-        if (file.open(QIODevice::WriteOnly))
-            file.write(ini);
-        file.close();
-        Guarded([this] { form.FormCreate(); })();
-        form.setDialog(dialog);
-    }
-    QString path() const { return dir.filePath(QStringLiteral("Quorvex.ini")); }
-    QByteArray settingsBytes() const
-    {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    PtyPair pty;
-    QTemporaryDir dir;
-    GameState state;
-    TForm1 form{state, path()};
-    TForm2 *dialog = new TForm2(&form, state, form);
-};
+using Window = TestWindow<TForm1>;
 
 // Answers the next modal message box with the button of the given text.
 static void answerNextMessageBox(const QString &buttonText, QString *text = nullptr)
