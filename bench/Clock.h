@@ -3,26 +3,15 @@
 #include <QtGlobal>
 #include <ctime>
 
-// Clocks the measurements read, all in nanoseconds. The monotonic clock is shared by every
+// The clock the measurements read, in nanoseconds. The monotonic clock is shared by every
 // process of the machine, so a time taken in the benchmark and one printed by a program it
 // started can be subtracted.
 
-inline qint64 clockNs(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 inline qint64 monotonicNs()
 {
-    return clockNs(CLOCK_MONOTONIC);
-}
-
-// CPU time of this whole process: all its threads, user and system.
-inline qint64 processCpuNs()
-{
-    return clockNs(CLOCK_PROCESS_CPUTIME_ID);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 // Sleeps until the monotonic clock reads `deadline`.
