@@ -35,3 +35,18 @@ void ShowScores(const GameState &state, Effects &effects)
     effects.setCaption(Caption::Label8, ScoreLine(2, state.Score2));
     effects.setCaption(Caption::Label9, ScoreLine(3, state.Score3));
 }
+
+void ScoresChanged(const GameState &state, Effects &effects)
+{
+    ShowScores(state, effects);
+    effects.scoresChanged();
+}
+
+void ResetScores(GameState &state, Effects &effects)
+{
+    state.Score1 = 0;
+    state.Score2 = 0;
+    state.Score3 = 0;
+    state.QuestionStep = 0;
+    ScoresChanged(state, effects);
+}

@@ -16,4 +16,11 @@ void ApplyVerdict(GameState &state, qint32 team, qint32 verdict);
 // Writes the three score lines.
 void ShowScores(const GameState &state, Effects &effects);
 
+// After every change of the scores or of the question step: the score lines show it at once,
+// and the window is told.
+void ScoresChanged(const GameState &state, Effects &effects);
+
+// "Обнулить счет": every score and the question step back to 0.
+void ResetScores(GameState &state, Effects &effects);
+
 QString ScoreLine(int team, qint32 score);

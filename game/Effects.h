@@ -40,4 +40,6 @@ public:
     virtual void playSound(const QString &name) = 0;
     // Takes the oldest byte waiting from the button console; -1 when none is waiting.
     virtual int readByte() = 0;
+    // The scores or the question step have changed (a scored event or a reset).
+    virtual void scoresChanged() = 0;
 };

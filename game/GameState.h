@@ -42,6 +42,9 @@ struct GameState
     qint32 AboutShown = 0;
     qint32 ScoreShown = 0;
     qint32 PressedButton = 0; // the last byte read, 0 to 255
+    // The team whose press the verdict dialog shows and which has not been judged yet; 0 when
+    // none. The verdict goes to it, whatever bytes were read since.
+    qint32 DialogTeam = 0;
     qint32 Score1 = 0;
     qint32 Score2 = 0;
     qint32 Score3 = 0;

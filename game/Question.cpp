@@ -2,6 +2,8 @@
 
 #include "Analiz.h"
 
+#include <utility>
+
 namespace {
 
 void armAllTeams(GameState &state)
@@ -49,6 +51,7 @@ void CountdownTick(GameState &state, Effects &effects)
     if (state.TimeLeft > 0)
         return;
     AwardPoints(state, 0);
+    ScoresChanged(state, effects);
     effects.setTimerEnabled(1, false);
     if (state.SoundOn == 1)
         effects.playSound(QStringLiteral("start"));
@@ -65,6 +68,7 @@ void ReceivePress(GameState &state, Effects &effects)
         state.PressedButton = byte;
         for (int team = 1; team <= 3; ++team) {
             if (state.PressedButton == team && state.TeamArmed[team] == 1) {
+                state.DialogTeam = team;
                 effects.setCaption(Caption::DialogLabel2, DialogLine(team));
                 effects.playSound(QStringLiteral("button"));
                 effects.setTimerEnabled(1, false);
@@ -77,20 +81,29 @@ void ReceivePress(GameState &state, Effects &effects)
     }
 }
 
+// A verdict is taken once per press: a second click that comes before the dialog is gone
+// (a double click, a stalled screen) finds the press judged and does nothing.
 void AnswerWrong(GameState &state, Effects &effects)
 {
-    ApplyVerdict(state, state.PressedButton, 0);
+    const qint32 team = std::exchange(state.DialogTeam, 0);
+    if (team == 0)
+        return;
+    ApplyVerdict(state, team, 0);
+    ScoresChanged(state, effects);
     effects.hideDialog();
     effects.setTimerEnabled(1, true);
-    if (state.PressedButton >= 1 && state.PressedButton <= 3)
-        state.TeamArmed[state.PressedButton] = 0;
+    state.TeamArmed[team] = 0;
     state.TimeLeft = 20;
     state.AcceptPresses = 1;
 }
 
 void AnswerRight(GameState &state, Effects &effects)
 {
-    ApplyVerdict(state, state.PressedButton, 1);
+    const qint32 team = std::exchange(state.DialogTeam, 0);
+    if (team == 0)
+        return;
+    ApplyVerdict(state, team, 1);
+    ScoresChanged(state, effects);
     effects.hideDialog();
     effects.clickStop();
     state.AcceptPresses = 1;

@@ -24,6 +24,7 @@ void CountdownTick(GameState &state, Effects &effects);
 // cannot win a later question.
 void ReceivePress(GameState &state, Effects &effects);
 
-// The host's verdicts on the answer of the team in PressedButton.
+// The host's verdicts on the answer of the team the dialog names (DialogTeam); nothing when
+// that press has been judged already.
 void AnswerWrong(GameState &state, Effects &effects);
 void AnswerRight(GameState &state, Effects &effects);

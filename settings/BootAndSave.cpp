@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -53,14 +54,34 @@ void LoadSettings(GameState &state, const QString &iniPath, SettingsForm &form)
 
 void ApplySettings(GameState &state, const QString &iniPath, SettingsForm &form)
 {
-    ProfileFile ini(iniPath);
+    // A time that is no whole number is refused before anything is closed or written: a typo
+    // must never leave the console disconnected.
+    const qint32 timeLimit = StrToInt(form.timeFieldText());
+    const QString portName = form.portBoxText();
     form.closePort();
-    ini.WriteInteger(section, soundKey, state.SoundOn);
-    ini.WriteInteger(section, typeKey, state.GameType);
-    ini.WriteString(section, comKey, form.portBoxText());
-    ini.WriteInteger(section, timeKey, StrToInt(form.timeFieldText()));
-    state.ComPortName = form.portBoxText();
-    state.TimeLimit = StrToInt(form.timeFieldText());
+
+    // A file that cannot be written keeps the settings from the next start only; for this run
+    // they take effect all the same and the console is opened again.
+    std::optional<EIniFileException> writeFailure;
+    try {
+        ProfileFile ini(iniPath);
+        ini.WriteInteger(section, soundKey, state.SoundOn);
+        ini.WriteInteger(section, typeKey, state.GameType);
+        ini.WriteString(section, comKey, portName);
+        ini.WriteInteger(section, timeKey, timeLimit);
+    } catch (const EIniFileException &error) {
+        writeFailure = error;
+    }
+    state.ComPortName = portName;
+    state.TimeLimit = timeLimit;
     form.setPortName(state.ComPortName);
-    form.openPort();
+    try {
+        form.openPort();
+    } catch (const AppError &openFailure) {
+        if (!writeFailure)
+            throw;
+        throw AppError(writeFailure->message() + u'\n' + openFailure.message());
+    }
+    if (writeFailure)
+        throw *writeFailure;
 }

@@ -12,7 +12,8 @@ QString SettingsFilePath();
 // when it is missing, then puts the port name into the port box.
 void LoadSettings(GameState &state, const QString &iniPath, SettingsForm &form);
 
-// Closes the port, saves the settings and the port box and time field, takes the port name
-// and the time limit over, and opens the port again. The first error ends it; the steps
-// before stay done.
+// Checks the time field, closes the port, saves the settings and the port box and time
+// field, takes the port name and the time limit over, and opens the port again. A time that
+// is not an integer is refused before anything else; a file that cannot be written is
+// reported after the port is open again, with the new settings in effect for this run.
 void ApplySettings(GameState &state, const QString &iniPath, SettingsForm &form);

@@ -8,13 +8,15 @@
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QTimer>
 
-std::unique_ptr<TForm1> StartUp(GameState &state, const QString &settingsPath)
+std::unique_ptr<TForm1> StartUp(GameState &state, const QString &settingsPath,
+                                const QString &gameFilePath)
 {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
     TrySetStyle(QStringLiteral("Turquoise Gray"));
 
-    auto form1 = std::make_unique<TForm1>(state, settingsPath);
+    auto form1 = std::make_unique<TForm1>(state, settingsPath, gameFilePath);
     // An error while the window is created is shown before the window; the window still
     // comes up, with whatever its creation did before the error.
     Guarded([&] { form1->FormCreate(); })();
@@ -23,5 +25,6 @@ std::unique_ptr<TForm1> StartUp(GameState &state, const QString &settingsPath)
     const QRect desktop = form1->screen()->availableGeometry();
     form1->move(desktop.center() - form1->rect().center());
     form1->show();
+    QTimer::singleShot(0, form1.get(), [form = form1.get()] { form->OfferLastGame(); });
     return form1;
 }

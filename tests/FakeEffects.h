@@ -32,6 +32,7 @@ public:
     void hideDialog() override { dialogShown = false; }
     void clickStop() override { StopCountdown(m_state, *this); }
     void playSound(const QString &name) override { sounds << name; }
+    void scoresChanged() override { ++scoreChanges; }
     int readByte() override
     {
         if (console.isEmpty())
@@ -57,6 +58,7 @@ public:
     bool dialogShown = false;
     int dialogShows = 0;
     QStringList sounds;
+    int scoreChanges = 0;
     QByteArray console; // bytes waiting in the link, oldest first
 
 private:

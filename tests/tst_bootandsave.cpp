@@ -90,6 +90,7 @@ private slots:
     void applyTwiceGivesSameBytes();
     void applyCloseFailureWritesNothing();
     void applyOpenFailureKeepsSettings();
+    void applyWriteFailure_data();
     void applyWriteFailure();
     void settingsFileBesideExecutable();
 
@@ -210,14 +211,13 @@ void TestBootAndSave::apply_data()
     QTest::newRow("leading space accepted")
         << defaultsFile << 1 << 1 << "COM4"
         << " 45" << QByteArray("[setting]\ncom=COM4\nsound=1\ntime=45\ntype=1\n") << "";
+    // A refused time leaves the port open and the file as it was.
     QTest::newRow("trailing space refused")
         << defaultsFile << 1 << 1 << "COM4"
-        << "45 " << QByteArray("[setting]\ncom=COM4\nsound=1\ntime=60\ntype=1\n")
-        << "''45 '' is not a valid integer value";
+        << "45 " << defaultsFile << "''45 '' is not a valid integer value";
     QTest::newRow("fraction refused")
         << defaultsFile << 1 << 1 << "COM4"
-        << "4.5" << QByteArray("[setting]\ncom=COM4\nsound=1\ntime=60\ntype=1\n")
-        << "''4.5'' is not a valid integer value";
+        << "4.5" << defaultsFile << "''4.5'' is not a valid integer value";
     QTest::newRow("empty time refused")
         << defaultsFile << 0 << 2 << "COM1"
         << "" << defaultsFile << "'''' is not a valid integer value";
@@ -272,7 +272,7 @@ void TestBootAndSave::apply()
     } else {
         QCOMPARE(m_state.ComPortName, QStringLiteral("COM1"));
         QCOMPARE(m_state.TimeLimit, 60);
-        QCOMPARE(m_form.calls, QStringList({"closePort"}));
+        QCOMPARE(m_form.calls, QStringList());
     }
 }
 
@@ -318,22 +318,35 @@ void TestBootAndSave::applyOpenFailureKeepsSettings()
     QCOMPARE(m_form.calls, QStringList({"closePort", "setPortName COM9", "openPort"}));
 }
 
+// The file is left behind, and said so, but the port is opened again with the new settings
+// in effect for this run; when opening fails as well, the box says both.
+void TestBootAndSave::applyWriteFailure_data()
+{
+    QTest::addColumn<bool>("openFails");
+    QTest::newRow("port opens") << false;
+    QTest::newRow("port fails too") << true;
+}
+
 void TestBootAndSave::applyWriteFailure()
 {
+    QFETCH(bool, openFails);
+
     const QString path = unwritablePath();
     m_state.ComPortName = "COM1";
     m_state.TimeLimit = 60;
     m_form.portText = "COM4";
     m_form.timeText = "45";
+    m_form.openFails = openFails;
     try {
         ApplySettings(m_state, path, m_form);
         QFAIL("no error raised");
-    } catch (const EIniFileException &error) {
-        QCOMPARE(error.message(), "Unable to write to " + path);
+    } catch (const AppError &error) {
+        QCOMPARE(error.message(),
+                 "Unable to write to " + path + (openFails ? "\nopen failed" : ""));
     }
-    QCOMPARE(m_form.calls, QStringList({"closePort"}));
-    QCOMPARE(m_state.ComPortName, QStringLiteral("COM1"));
-    QCOMPARE(m_state.TimeLimit, 60);
+    QCOMPARE(m_form.calls, QStringList({"closePort", "setPortName COM4", "openPort"}));
+    QCOMPARE(m_state.ComPortName, QStringLiteral("COM4"));
+    QCOMPARE(m_state.TimeLimit, 45);
 }
 
 void TestBootAndSave::settingsFileBesideExecutable()

@@ -3,6 +3,7 @@
 #include "TestWindow.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +53,11 @@ private slots:
     void closingDialogGivesNoVerdict();
     void resetScores_data();
     void resetScores();
+    void resetQuestionDefaultsToNo();
+    void failedApplyKeepsConsole_data();
+    void failedApplyKeepsConsole();
+    void doubleClickOnVerdictCountsOnce_data();
+    void doubleClickOnVerdictCountsOnce();
 };
 
 void TestMainWindow::controls_data()
@@ -447,6 +453,93 @@ void TestMainWindow::resetScores()
     QTEST(int(w.state.Score2), "score2");
     QTEST(int(w.state.QuestionStep), "step");
     QTEST(w.form.Label8->text(), "line");
+}
+
+// Enter in the reset question keeps the scores.
+void TestMainWindow::resetQuestionDefaultsToNo()
+{
+    Window w;
+    w.state.Score1 = 30;
+    QString focused;
+    QTimer::singleShot(0, [&focused] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (auto *button = qobject_cast<QPushButton *>(box->focusWidget()))
+            focused = button->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    w.form.Button9->click();
+    QCOMPARE(w.state.Score1, 30);
+    QCOMPARE(focused, "Нет");
+}
+
+// Neither a typo in the time field nor a settings file that cannot be written leaves the
+// console disconnected: after the error the next press still opens the dialog.
+void TestMainWindow::failedApplyKeepsConsole_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<bool>("fileWritable");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("timeLimit");
+
+    QTest::newRow("time not an integer")
+        << "4.5" << true << "''4.5'' is not a valid integer value." << 60;
+    QTest::newRow("file not writable") << "45" << false << "Unable to write to %1." << 45;
+}
+
+void TestMainWindow::failedApplyKeepsConsole()
+{
+    QFETCH(QString, time);
+    QFETCH(bool, fileWritable);
+    QFETCH(QString, error);
+
+    Window w;
+    const QByteArray before = w.settingsBytes();
+    if (!fileWritable) {
+        // A folder where the file was: it can be neither read nor replaced.
+        QVERIFY(QFile::remove(w.path()));
+        QVERIFY(QDir().mkdir(w.path()));
+    }
+    w.form.Button3->click();
+    w.form.Edit1->setText(time);
+    QString shown;
+    answerNextMessageBox(QStringLiteral("OK"), &shown);
+    w.form.Button2->click();
+    QCOMPARE(shown, error.arg(QDir::toNativeSeparators(w.path())));
+    if (fileWritable)
+        QCOMPARE(w.settingsBytes(), before);
+    QTEST(int(w.state.TimeLimit), "timeLimit");
+    QCOMPARE(w.state.Running, 1);
+    QVERIFY(w.form.BComPort1.Connected());
+
+    QVERIFY(w.pty.send(QByteArray(1, 3)));
+    QTRY_VERIFY(w.dialog->isVisible());
+    QCOMPARE(w.dialog->Label2->text(), "Нажата кнопка 3");
+}
+
+void TestMainWindow::doubleClickOnVerdictCountsOnce_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("score2");
+
+    QTest::newRow("Да") << "Button2" << 10;
+    QTest::newRow("Нет") << "Button1" << -10;
+}
+
+void TestMainWindow::doubleClickOnVerdictCountsOnce()
+{
+    QFETCH(QString, button);
+
+    Window w;
+    w.form.RadioButton5->click(); // Tolmara: a wrong answer costs points
+    w.form.Button3->click();
+    QVERIFY(w.pty.send(QByteArray(1, 2)));
+    QTRY_VERIFY(w.dialog->isVisible());
+    auto *verdict = w.dialog->findChild<QPushButton *>(button);
+    // The second click arrives before the dialog is gone from the screen.
+    QTest::mouseClick(verdict, Qt::LeftButton);
+    QTest::mouseClick(verdict, Qt::LeftButton);
+    QTEST(int(w.state.Score2), "score2");
+    QCOMPARE(w.state.QuestionStep, 1);
 }
 
 QTEST_MAIN(TestMainWindow)

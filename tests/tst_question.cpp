@@ -76,7 +76,12 @@ private slots:
     void threeWrongAnswersThenExpiry();
     void restartFromExpiredCountsBelowZero();
     void leastTimeLimitWrapsRound();
-    void verdictFollowsLatestByte();
+    void verdictGoesToTheTeamTheDialogNames_data();
+    void verdictGoesToTheTeamTheDialogNames();
+    void verdictCountsOnce_data();
+    void verdictCountsOnce();
+    void scoreLinesFollowEveryChange_data();
+    void scoreLinesFollowEveryChange();
     void stalePressNeverWinsLater_data();
     void stalePressNeverWinsLater();
     void ignoredByteDoesNotHidePress_data();
@@ -292,20 +297,67 @@ void TestQuestion::leastTimeLimitWrapsRound()
 }
 
 // Presses become readable while the dialog is up only when the host starts the countdown
-// by hand; the verdict then goes to whatever byte came last.
-void TestQuestion::verdictFollowsLatestByte()
+// by hand. A later armed press takes the dialog over; any other byte read meanwhile changes
+// nothing of whom the verdict is for.
+void TestQuestion::verdictGoesToTheTeamTheDialogNames_data()
 {
+    QTest::addColumn<QString>("later");
+    QTest::addColumn<int>("score1");
+    QTest::addColumn<int>("score3");
+
+    QTest::newRow("armed press takes over") << "p3" << 0 << -20;
+    QTest::newRow("noise byte") << "p9" << -20 << 0;
+    QTest::newRow("team already out") << "p2" << -20 << 0;
+}
+
+void TestQuestion::verdictGoesToTheTeamTheDialogNames()
+{
+    QFETCH(QString, later);
+
     Game game;
-    game.play("start p2 yes p2 start");
-    QVERIFY(game.fx.dialogShown);
-    game.play("p3");
-    QCOMPARE(game.fx.captions.value(Caption::DialogLabel2), "Нажата кнопка 3");
-    QCOMPARE(game.fx.dialogShows, 3);
-    game.play("start start p9 no");
-    QCOMPARE(game.state.PressedButton, 9);
-    QCOMPARE(game.state.QuestionStep, 1); // only the "Да" for team 2 scored
-    QCOMPARE(game.state.Score3, 0);
+    game.play("start p2 no p1");
+    QCOMPARE(game.fx.captions.value(Caption::DialogLabel2), "Нажата кнопка 1");
+    game.play("start start"); // paused and started again with the dialog up: bytes are read
+    QCOMPARE(game.state.AcceptPresses, 1);
+    game.play(later);
+    game.play("no");
+    QVERIFY(!game.fx.dialogShown);
+    QTEST(int(game.state.Score1), "score1");
+    QTEST(int(game.state.Score3), "score3");
+    QCOMPARE(game.state.Score2, -10);
+    QCOMPARE(game.state.QuestionStep, 2);
     QCOMPARE(game.state.TimeLeft, 20);
+}
+
+// A second click of a verdict that comes before the dialog is gone scores nothing more.
+void TestQuestion::verdictCountsOnce_data()
+{
+    QTest::addColumn<QString>("verdicts");
+    QTest::addColumn<int>("score2");
+    QTest::addColumn<int>("step");
+
+    QTest::newRow("Да twice") << "yes yes" << 10 << 1;
+    QTest::newRow("Нет twice") << "no no" << -10 << 1;
+    QTest::newRow("Нет then Да") << "no yes" << -10 << 1;
+    QTest::newRow("Да then Нет") << "yes no" << 10 << 1;
+}
+
+void TestQuestion::verdictCountsOnce()
+{
+    QFETCH(QString, verdicts);
+
+    Game game;
+    game.play("start p2");
+    for (const QString &verdict : verdicts.split(u' ')) {
+        // Both clicks reach the handler, as when the second is queued behind the first.
+        if (verdict == u"yes")
+            AnswerRight(game.state, game.fx);
+        else
+            AnswerWrong(game.state, game.fx);
+    }
+    QTEST(int(game.state.Score2), "score2");
+    QTEST(int(game.state.QuestionStep), "step");
+    QCOMPARE(game.fx.scoreChanges, 1);
 }
 
 void TestQuestion::stalePressNeverWinsLater_data()
@@ -364,6 +416,34 @@ void TestQuestion::ignoredByteDoesNotHidePress()
     } else {
         QCOMPARE(game.state.PressedButton, static_cast<unsigned char>(together.back()));
     }
+}
+
+void TestQuestion::scoreLinesFollowEveryChange_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("line2");
+    QTest::addColumn<int>("changes");
+
+    QTest::newRow("Да") << "start p2 yes"
+                        << "Команда 2:=10" << 1;
+    QTest::newRow("Нет") << "start p2 no"
+                         << "Команда 2:=-10" << 1;
+    QTest::newRow("expiry") << "start expire"
+                            << "Команда 2:=0" << 1;
+    QTest::newRow("Нет, Да") << "start p2 no p1 yes"
+                             << "Команда 2:=-10" << 2;
+}
+
+// The score lines are rewritten at the moment a score or the step changes, not at the next
+// tick, and the window hears of every change.
+void TestQuestion::scoreLinesFollowEveryChange()
+{
+    QFETCH(QString, script);
+
+    Game game;
+    game.play(script);
+    QTEST(game.fx.captions.value(Caption::Label8), "line2");
+    QTEST(game.fx.scoreChanges, "changes");
 }
 
 void TestQuestion::newTimeLimitTakesEffectAtStop()

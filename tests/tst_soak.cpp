@@ -239,6 +239,7 @@ private:
         const int winner = expectedWinner(before, bytes);
         if (winner != 0) {
             ++m_expectedShows;
+            m_dialogTeam = winner;
             if (w.state.PressedButton != winner || !w.dialog->isVisible() ||
                 w.dialog->Label2->text() != DialogLine(winner) || w.form.Timer1->isActive())
                 return QStringLiteral("team %1 pressed first; the dialog names byte %2")
@@ -261,6 +262,7 @@ private:
         note(QStringLiteral("apply time \"%1\" port \"%2\"").arg(timeText, port));
         f.Edit1->setText(timeText);
         f.ComboBox1->setEditText(port);
+        const bool wasOpen = f.BComPort1.Connected();
         BoxAnswerer answer(QStringLiteral("OK"));
         f.Button2->click();
 
@@ -271,7 +273,8 @@ private:
                         : QStringList();
         if (answer.texts != expectedBoxes)
             return QStringLiteral("apply showed ") + answer.texts.join('|');
-        if (f.BComPort1.Connected() != (goodTime && goodPort))
+        // A refused time leaves the port as it was.
+        if (f.BComPort1.Connected() != (goodTime ? goodPort : wasOpen))
             return QStringLiteral("the port is %1")
                 .arg(f.BComPort1.Connected() ? "open" : "closed");
         if (!goodTime && w.state.TimeLimit != before.TimeLimit)
@@ -285,8 +288,9 @@ private:
     {
         if (!w.dialog->isVisible())
             return QStringLiteral("no event");
-        const int team = before.PressedButton;
-        const bool scores = team >= 1 && team <= 3;
+        // The verdict goes to the team the dialog names, whatever bytes came since.
+        const int team = std::exchange(m_dialogTeam, 0);
+        const bool scores = team != 0;
         if (draw < 90) {
             note("Нет");
             w.dialog->Button1->click();
@@ -305,6 +309,7 @@ private:
         } else {
             note("dialog closed");
             w.dialog->close();
+            m_dialogTeam = team;
         }
         if (w.dialog->isVisible())
             return QStringLiteral("the dialog stayed up");
@@ -361,6 +366,7 @@ private:
     Scores m_expectedScores;
     qint32 m_expectedTimeLeft = 0;
     int m_expectedShows = 0;
+    int m_dialogTeam = 0; // the press the dialog shows, not judged yet
     qint64 m_expectedBytes = 0;
     QString m_clock;
 };

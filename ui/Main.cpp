@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "Analiz.h"
+#include "AskBox.h"
 #include "BootAndSave.h"
 #include "ControlBut.h"
 #include "ControlConf.h"
@@ -15,7 +16,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -112,8 +112,8 @@ void setTimerOn(QTimer *timer, bool enabled)
 
 } // namespace
 
-TForm1::TForm1(GameState &state, const QString &settingsPath)
-    : m_state(state), m_settingsPath(settingsPath)
+TForm1::TForm1(GameState &state, const QString &settingsPath, const QString &gameFilePath)
+    : m_state(state), m_settingsPath(settingsPath), m_gameFile(gameFilePath)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -256,6 +256,28 @@ void TForm1::FormCreate()
 void TForm1::FormClose()
 {
     ClosePort(BComPort1);
+    if (!m_gameFile.path().isEmpty())
+        m_gameFile.saveFinished(m_state);
+}
+
+void TForm1::OfferLastGame()
+{
+    if (m_gameFile.path().isEmpty())
+        return;
+    const std::optional<GameFile::Scores> last = m_gameFile.unfinished();
+    if (!last)
+        return;
+    const QString question = QStringLiteral("Восстановить счет прошлой игры?\n\n%1\n%2\n%3")
+                                 .arg(ScoreLine(1, last->Score1), ScoreLine(2, last->Score2),
+                                      ScoreLine(3, last->Score3));
+    if (AskYesNo(this, question, true)) {
+        m_state.Score1 = last->Score1;
+        m_state.Score2 = last->Score2;
+        m_state.Score3 = last->Score3;
+        m_state.QuestionStep = last->QuestionStep;
+    }
+    // Either way the file now holds this run's game.
+    ScoresChanged(m_state, *this);
 }
 
 // Closing is granted at once unless the port cannot be closed; then the error is shown
@@ -304,22 +326,12 @@ void TForm1::Button7Click()
     ToggleAbout(m_state, *this);
 }
 
-// Starts the scores afresh, after the host confirms it.
+// Starts the scores afresh, after the host confirms it. A stray Enter must not wipe them,
+// so "Нет" is the default answer.
 void TForm1::Button9Click()
 {
-    QMessageBox box(QMessageBox::Question,
-                    ApplicationTitle(QCoreApplication::applicationFilePath()),
-                    QStringLiteral("Обнулить счет команд?"), QMessageBox::NoButton, this);
-    QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-    box.exec();
-    if (box.clickedButton() != yes)
-        return;
-    m_state.Score1 = 0;
-    m_state.Score2 = 0;
-    m_state.Score3 = 0;
-    m_state.QuestionStep = 0;
-    ShowScores(m_state, *this);
+    if (AskYesNo(this, QStringLiteral("Обнулить счет команд?"), false))
+        ResetScores(m_state, *this);
 }
 
 void TForm1::RadioButton1Click()
@@ -430,6 +442,18 @@ int TForm1::readByte()
     if (BComPort1.Read(&byte, 1) != 1)
         return -1;
     return static_cast<unsigned char>(byte);
+}
+
+void TForm1::scoresChanged()
+{
+    if (m_gameFile.path().isEmpty() || m_gameFileFailed || m_gameFile.save(m_state))
+        return;
+    // Said once, after the handler that scored has finished; the game goes on regardless.
+    m_gameFileFailed = true;
+    QTimer::singleShot(0, this, [path = m_gameFile.path()] {
+        ShowException(
+            AppError(QStringLiteral("Счет не сохраняется: нельзя записать файл %1").arg(path)));
+    });
 }
 
 void TForm1::clearPortBox()

@@ -2,6 +2,7 @@
 
 #include "ComPort.h"
 #include "Effects.h"
+#include "GameFile.h"
 #include "GameState.h"
 #include "SettingsForm.h"
 #include "Sounds.h"
@@ -25,8 +26,9 @@ class TForm1 : public QWidget, public Effects, public SettingsForm
     Q_OBJECT
 
 public:
-    // settingsPath: the settings file the window loads and applies.
-    TForm1(GameState &state, const QString &settingsPath);
+    // settingsPath: the settings file the window loads and applies. gameFilePath: where the
+    // scores of the game in progress are kept; none are kept when it is empty.
+    TForm1(GameState &state, const QString &settingsPath, const QString &gameFilePath = {});
     ~TForm1() override;
 
     // The verdict dialog, created after this window and owned by it.
@@ -34,6 +36,9 @@ public:
 
     // Runs when all controls exist, before the window is first shown.
     void FormCreate();
+    // Once the window is up: when the last run ended without closing (a crash, a kill, a power
+    // cut) in the middle of a scored game, offers to take its scores over.
+    void OfferLastGame();
 
     QLabel *Image1;
     QLabel *Image2;
@@ -89,6 +94,7 @@ public:
     void clickStop() override;
     void playSound(const QString &name) override;
     int readByte() override;
+    void scoresChanged() override;
 
     // SettingsForm
     void clearPortBox() override;
@@ -125,4 +131,6 @@ private:
     QString m_settingsPath;
     TForm2 *m_dialog = nullptr;
     SoundPlayer m_sounds;
+    GameFile m_gameFile;
+    bool m_gameFileFailed = false;
 };

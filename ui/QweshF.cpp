@@ -91,12 +91,15 @@ void TForm2::showVerdict()
     activateWindow();
 }
 
+// A click that reaches a hidden dialog (queued behind the one that took it down) is no verdict.
 void TForm2::Button1Click()
 {
-    AnswerWrong(m_state, m_effects);
+    if (isVisible())
+        AnswerWrong(m_state, m_effects);
 }
 
 void TForm2::Button2Click()
 {
-    AnswerRight(m_state, m_effects);
+    if (isVisible())
+        AnswerRight(m_state, m_effects);
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <utility>
 
 namespace {
 
@@ -107,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     s.SoundOn = input.ConsumeBool() ? 1 : 0;
     s.GameType = input.ConsumeBool() ? 1 : 2;
     SetupQuestion(s);
+    int dialogTeam = 0; // the press the dialog shows, not judged yet
 
     for (int eventNumber = 0; eventNumber < 5000 && input.remaining_bytes() > 0; ++eventNumber) {
         const GameState before = s;
@@ -152,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const int winner = expectedWinner(before, bytes);
             if (winner != 0) {
                 expectedShows = showsBefore + 1;
+                dialogTeam = winner;
                 EXPECT(s.PressedButton == winner && fx.dialogShown && !fx.timers[1]);
                 EXPECT(fx.captions.value(Caption::DialogLabel2) == DialogLine(winner));
                 EXPECT(s.AcceptPresses == 0);
@@ -166,8 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (!fx.dialogShown)
                 continue;
             AnswerWrong(s, fx);
-            const int team = before.PressedButton;
-            if (team >= 1 && team <= 3) {
+            // The verdict goes to the team the dialog names, whatever bytes came since.
+            const int team = std::exchange(dialogTeam, 0);
+            if (team != 0) {
                 expectedScores = scored(scoresBefore, team, before.GameType == 1 ? -1 : 0);
                 EXPECT(s.TeamArmed[team] == 0);
             }
@@ -179,8 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (!fx.dialogShown)
                 continue;
             AnswerRight(s, fx);
-            const int team = before.PressedButton;
-            if (team >= 1 && team <= 3)
+            const int team = std::exchange(dialogTeam, 0);
+            if (team != 0)
                 expectedScores = scored(scoresBefore, team, 1);
             expectedTimeLeft = s.TimeLimit;
             EXPECT(!fx.dialogShown && !fx.timers[1] && s.AcceptPresses == 1 && s.Running == 0);

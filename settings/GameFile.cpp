@@ -1,0 +1,89 @@
+#include "GameFile.h"
+
+#include "IntegerText.h"
+#include "ProfileText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+const QString section = QStringLiteral("game");
+
+// A small file: anything larger is not ours.
+constexpr qint64 largestFile = 4096;
+
+std::optional<qint32> integerOf(const QByteArray &content, const QString &key)
+{
+    const std::optional<QByteArray> text = ProfileText::value(content, section, key);
+    qint32 value = 0;
+    if (!text || !TryStrToInt(QString::fromUtf8(*text), value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+GameFile::GameFile(QString path) : m_path(std::move(path)) {}
+
+QString GameFile::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/game.ini");
+}
+
+std::optional<GameFile::Scores> GameFile::unfinished() const
+{
+    QFile file(m_path);
+    if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray content = file.read(largestFile + 1);
+    if (content.size() > largestFile || integerOf(content, QStringLiteral("finished")) != 0)
+        return std::nullopt;
+    const auto score1 = integerOf(content, QStringLiteral("score1"));
+    const auto score2 = integerOf(content, QStringLiteral("score2"));
+    const auto score3 = integerOf(content, QStringLiteral("score3"));
+    const auto step = integerOf(content, QStringLiteral("step"));
+    if (!score1 || !score2 || !score3 || !step || *step < 0 || *step > 4)
+        return std::nullopt;
+    if (*score1 == 0 && *score2 == 0 && *score3 == 0 && *step == 0)
+        return std::nullopt;
+    return Scores{*score1, *score2, *score3, *step};
+}
+
+bool GameFile::save(const GameState &state)
+{
+    return write(state, false);
+}
+
+bool GameFile::saveFinished(const GameState &state)
+{
+    return write(state, true);
+}
+
+bool GameFile::write(const GameState &state, bool finished)
+{
+    const QByteArray content = QStringLiteral("[%1]\nfinished=%2\nscore1=%3\nscore2=%4\nscore3=%5\n"
+                                              "step=%6\n")
+                                   .arg(section)
+                                   .arg(finished ? 1 : 0)
+                                   .arg(state.Score1)
+                                   .arg(state.Score2)
+                                   .arg(state.Score3)
+                                   .arg(state.QuestionStep)
+                                   .toUtf8();
+    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        return false;
+    QSaveFile file(m_path);
+    // Every step is checked before the new file takes the old one's place: a failed write
+    // must never replace a good file with a short one.
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+        !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

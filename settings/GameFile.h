@@ -1,0 +1,41 @@
+#pragma once
+
+#include "GameState.h"
+
+#include <QString>
+#include <optional>
+
+// The scores of the game in progress, kept in a small file in the user's data folder and
+// replaced whole at every change, so that a crash, a kill or a power cut loses none of them.
+// A normal close marks the game finished.
+class GameFile
+{
+public:
+    struct Scores
+    {
+        qint32 Score1 = 0;
+        qint32 Score2 = 0;
+        qint32 Score3 = 0;
+        qint32 QuestionStep = 0;
+    };
+
+    explicit GameFile(QString path);
+
+    // The default place: "game.ini" in the per-user data folder.
+    static QString defaultPath();
+
+    const QString &path() const { return m_path; }
+
+    // The scores of a game that a run left unfinished, when any was scored; nothing after a
+    // normal close, without a file or with a file that cannot be read.
+    std::optional<Scores> unfinished() const;
+
+    // Both return false when the file cannot be written; the old one then stays as it was.
+    bool save(const GameState &state);
+    bool saveFinished(const GameState &state);
+
+private:
+    bool write(const GameState &state, bool finished);
+
+    QString m_path;
+};
