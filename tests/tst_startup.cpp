@@ -1,5 +1,7 @@
+#include "Analiz.h"
 #include "BootAndSave.h"
 #include "ErrorBox.h"
+#include "GameFile.h"
 #include "Main.h"
 #include "PortList.h"
 #include "PtyPair.h"
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -41,12 +44,18 @@ public:
             for (QAbstractButton *button : box->buttons())
                 seen.buttons << button->text();
             boxes << seen;
-            box->buttons().constFirst()->click();
+            QAbstractButton *button = box->buttons().constFirst();
+            for (QAbstractButton *other : box->buttons()) {
+                if (other->text() == answer)
+                    button = other;
+            }
+            button->click();
         });
         m_poll.start(5);
     }
 
     QList<Seen> boxes;
+    QString answer; // the button to click; the first one when no button has this text
 
 private:
     QTimer m_poll;
@@ -76,6 +85,8 @@ private slots:
     void firstStartWithCom1();
     void closeFailsWhilePortCannotClose();
     void closingWithDialogUpEndsProgram();
+    void scoresSurviveAKill_data();
+    void scoresSurviveAKill();
 };
 
 void TestStartup::applicationTitle_data()
@@ -266,6 +277,66 @@ void TestStartup::closingWithDialogUpEndsProgram()
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!form->BComPort1.Connected());
     QCOMPARE(state.QuestionStep, 0);
+}
+
+void TestStartup::scoresSurviveAKill_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("answer"); // empty: no question
+    QTest::addColumn<QList<int>>("scores");
+
+    QTest::newRow("killed, restored") << "kill"
+                                      << "Да" << QList<int>{-20, 10, 30, 3};
+    QTest::newRow("killed, not restored") << "kill"
+                                          << "Нет" << QList<int>{0, 0, 0, 0};
+    QTest::newRow("closed normally") << "close"
+                                     << "" << QList<int>{0, 0, 0, 0};
+}
+
+// A game killed in the middle is offered back at the next start, once the window is up;
+// after a normal close the next start begins afresh, as always.
+void TestStartup::scoresSurviveAKill()
+{
+    QFETCH(QString, end);
+    QFETCH(QString, answer);
+    QFETCH(QList<int>, scores);
+
+    QTemporaryDir data;
+    const QString gamePath = data.filePath(QStringLiteral("Quorvex/game.ini"));
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(QStringLiteral(QUORVEX_GAME_KILL_HELPER), {gamePath, end});
+    QVERIFY(helper.waitForStarted());
+    while (!helper.canReadLine() && helper.waitForReadyRead(30000)) {
+    }
+    QCOMPARE(helper.readLine().trimmed(), QByteArray("scored -20 10 30 3"));
+    if (end == u"kill")
+        helper.kill();
+    QVERIFY(helper.waitForFinished());
+    QCOMPARE(helper.exitStatus(), end == u"kill" ? QProcess::CrashExit : QProcess::NormalExit);
+
+    PtyPair pty;
+    QTemporaryDir dir;
+    const QString path = writeSettings(dir, "[setting]\ncom=" + pty.slavePath().toUtf8() + "\n");
+    MessageBoxes watcher;
+    watcher.answer = answer;
+    GameState state;
+    const std::unique_ptr<TForm1> form = StartUp(state, path, gamePath);
+    QVERIFY(form->isVisible());
+    if (answer.isEmpty()) {
+        QCoreApplication::processEvents();
+        QCOMPARE(watcher.boxes.size(), 0);
+    } else {
+        QTRY_COMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes.first().text, "Восстановить счет прошлой игры?\n\n"
+                                             "Команда 1:=-20\nКоманда 2:=10\nКоманда 3:=30");
+        QCOMPARE(watcher.boxes.first().buttons, QStringList({"Да", "Нет"}));
+        QCOMPARE(form->findChild<QLabel *>("Label7")->text(), ScoreLine(1, scores[0]));
+    }
+    QCOMPARE(QList<int>({state.Score1, state.Score2, state.Score3, state.QuestionStep}), scores);
+    // The file now holds this run's game: a kill now would offer what is on screen.
+    const std::optional<GameFile::Scores> kept = GameFile(gamePath).unfinished();
+    QCOMPARE(kept.has_value(), answer == u"Да");
 }
 
 QTEST_MAIN(TestStartup)
