@@ -180,14 +180,18 @@ std::vector<Row> pressRows(Results &r)
                formatMs(r[key + ".max"]);
     };
     const int presses = int(r["press.accepted.count"]);
+    // No program wakes faster than the system wakes a bare reader of the same line, measured
+    // in the same run: the press is judged against that floor, the program's own part alone.
+    const double floorP99 = r["floor.woken.p99"];
     return {
-        {format("Press to clock stopped (a), p50 / p99 / max, %d presses", presses), "p99 < 0.5 ms",
-         spread("press.accepted"), verdict(r["press.accepted.p99"] < 0.5)},
+        {format("Press to clock stopped (a), p50 / p99 / max, %d presses", presses),
+         "p99 <= floor p99 + 0.2 ms", spread("press.accepted"),
+         verdict(r["press.accepted.p99"] <= floorP99 + 0.2)},
         {"  of which the system waking the program (pty, scheduler, event loop)", "-",
          spread("press.woken"), Row::Info},
-        {"  of which the program's own handling up to Timer1 stopped", "-",
-         spread("press.handling"), Row::Info},
-        {format("Bytes spaced as the presses, read by bare poll() and read(), %d bytes",
+        {"  of which the program's own handling up to Timer1 stopped", "p99 < 0.2 ms",
+         spread("press.handling"), verdict(r["press.handling.p99"] < 0.2)},
+        {format("Floor: bytes spaced as the presses, read by bare poll() and read(), %d bytes",
                 int(r["floor.woken.count"])),
          "-", spread("floor.woken"), Row::Info},
         {format("Press to verdict dialog shown (b), p50 / p99 / max, %d presses", presses),
