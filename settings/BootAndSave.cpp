@@ -10,15 +10,28 @@
 namespace {
 
 const QString section = QStringLiteral("setting");
-const QString comKey = QStringLiteral("com");
-const QString soundKey = QStringLiteral("sound");
-const QString timeKey = QStringLiteral("time");
-const QString typeKey = QStringLiteral("type");
 
-const QString defaultCom = QStringLiteral("COM1");
-constexpr qint32 defaultSound = 0;
-constexpr qint32 defaultTime = 60;
-constexpr qint32 defaultType = 2;
+// Each key of the section beside its default and the variable it fills.
+struct TextSetting
+{
+    QString key;
+    QString defaultValue;
+    QString GameState::*variable;
+};
+
+struct IntegerSetting
+{
+    QString key;
+    qint32 defaultValue;
+    qint32 GameState::*variable;
+};
+
+const TextSetting com{QStringLiteral("com"), QStringLiteral("COM1"), &GameState::ComPortName};
+const IntegerSetting sound{QStringLiteral("sound"), 0, &GameState::SoundOn};
+const IntegerSetting time{QStringLiteral("time"), 60, &GameState::TimeLimit};
+const IntegerSetting type{QStringLiteral("type"), 2, &GameState::GameType};
+// The integers in the order a new file lists them, after the port.
+const IntegerSetting *const integers[] = {&sound, &time, &type};
 
 } // namespace
 
@@ -32,21 +45,19 @@ void LoadSettings(GameState &state, const QString &iniPath, SettingsForm &form)
     ProfileFile ini(iniPath);
     const QFileInfo file(iniPath);
     if (file.exists() && !file.isDir()) {
-        state.ComPortName = ini.ReadString(section, comKey, defaultCom);
-        state.SoundOn = ini.ReadInteger(section, soundKey, defaultSound);
-        state.TimeLimit = ini.ReadInteger(section, timeKey, defaultTime);
-        state.GameType = ini.ReadInteger(section, typeKey, defaultType);
+        state.*com.variable = ini.ReadString(section, com.key, com.defaultValue);
+        for (const IntegerSetting *setting : integers)
+            state.*setting->variable =
+                ini.ReadInteger(section, setting->key, setting->defaultValue);
     } else {
         // Each variable is set only once its key is saved, so a failed write leaves the
         // later ones at their start values.
-        ini.WriteString(section, comKey, defaultCom);
-        state.ComPortName = defaultCom;
-        ini.WriteInteger(section, soundKey, defaultSound);
-        state.SoundOn = defaultSound;
-        ini.WriteInteger(section, timeKey, defaultTime);
-        state.TimeLimit = defaultTime;
-        ini.WriteInteger(section, typeKey, defaultType);
-        state.GameType = defaultType;
+        ini.WriteString(section, com.key, com.defaultValue);
+        state.*com.variable = com.defaultValue;
+        for (const IntegerSetting *setting : integers) {
+            ini.WriteInteger(section, setting->key, setting->defaultValue);
+            state.*setting->variable = setting->defaultValue;
+        }
     }
     form.clearPortBox();
     form.setPortBoxText(state.ComPortName);
@@ -65,10 +76,10 @@ void ApplySettings(GameState &state, const QString &iniPath, SettingsForm &form)
     std::optional<EIniFileException> writeFailure;
     try {
         ProfileFile ini(iniPath);
-        ini.WriteInteger(section, soundKey, state.SoundOn);
-        ini.WriteInteger(section, typeKey, state.GameType);
-        ini.WriteString(section, comKey, portName);
-        ini.WriteInteger(section, timeKey, timeLimit);
+        ini.WriteInteger(section, sound.key, state.SoundOn);
+        ini.WriteInteger(section, type.key, state.GameType);
+        ini.WriteString(section, com.key, portName);
+        ini.WriteInteger(section, time.key, timeLimit);
     } catch (const EIniFileException &error) {
         writeFailure = error;
     }
