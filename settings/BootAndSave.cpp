@@ -26,12 +26,13 @@ struct IntegerSetting
     qint32 GameState::*variable;
 };
 
-const TextSetting com{QStringLiteral("com"), QStringLiteral("COM1"), &GameState::ComPortName};
-const IntegerSetting sound{QStringLiteral("sound"), 0, &GameState::SoundOn};
-const IntegerSetting time{QStringLiteral("time"), 60, &GameState::TimeLimit};
-const IntegerSetting type{QStringLiteral("type"), 2, &GameState::GameType};
+const TextSetting comSetting{QStringLiteral("com"), QStringLiteral("COM1"),
+                             &GameState::ComPortName};
+const IntegerSetting soundSetting{QStringLiteral("sound"), 0, &GameState::SoundOn};
+const IntegerSetting timeSetting{QStringLiteral("time"), 60, &GameState::TimeLimit};
+const IntegerSetting typeSetting{QStringLiteral("type"), 2, &GameState::GameType};
 // The integers in the order a new file lists them, after the port.
-const IntegerSetting *const integers[] = {&sound, &time, &type};
+const IntegerSetting *const integers[] = {&soundSetting, &timeSetting, &typeSetting};
 
 } // namespace
 
@@ -45,15 +46,16 @@ void LoadSettings(GameState &state, const QString &iniPath, SettingsForm &form)
     ProfileFile ini(iniPath);
     const QFileInfo file(iniPath);
     if (file.exists() && !file.isDir()) {
-        state.*com.variable = ini.ReadString(section, com.key, com.defaultValue);
+        state.*comSetting.variable =
+            ini.ReadString(section, comSetting.key, comSetting.defaultValue);
         for (const IntegerSetting *setting : integers)
             state.*setting->variable =
                 ini.ReadInteger(section, setting->key, setting->defaultValue);
     } else {
         // Each variable is set only once its key is saved, so a failed write leaves the
         // later ones at their start values.
-        ini.WriteString(section, com.key, com.defaultValue);
-        state.*com.variable = com.defaultValue;
+        ini.WriteString(section, comSetting.key, comSetting.defaultValue);
+        state.*comSetting.variable = comSetting.defaultValue;
         for (const IntegerSetting *setting : integers) {
             ini.WriteInteger(section, setting->key, setting->defaultValue);
             state.*setting->variable = setting->defaultValue;
@@ -76,10 +78,10 @@ void ApplySettings(GameState &state, const QString &iniPath, SettingsForm &form)
     std::optional<EIniFileException> writeFailure;
     try {
         ProfileFile ini(iniPath);
-        ini.WriteInteger(section, sound.key, state.SoundOn);
-        ini.WriteInteger(section, type.key, state.GameType);
-        ini.WriteString(section, com.key, portName);
-        ini.WriteInteger(section, time.key, timeLimit);
+        ini.WriteInteger(section, soundSetting.key, state.SoundOn);
+        ini.WriteInteger(section, typeSetting.key, state.GameType);
+        ini.WriteString(section, comSetting.key, portName);
+        ini.WriteInteger(section, timeSetting.key, timeLimit);
     } catch (const EIniFileException &error) {
         writeFailure = error;
     }
