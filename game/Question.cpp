@@ -66,7 +66,7 @@ void CountdownTick(GameState &state, Effects &effects)
         return;
     AwardPoints(state, 0);
     ScoresChanged(state, effects);
-    effects.setTimerEnabled(1, false);
+    effects.setTimerEnabled(Timer::Timer1, false);
     if (state.SoundOn == 1)
         effects.playSound(QStringLiteral("start"));
     armAllTeams(state);
@@ -85,7 +85,7 @@ void ReceivePress(GameState &state, Effects &effects)
                 state.DialogTeam = team;
                 effects.setCaption(Caption::DialogLabel2, DialogLine(team));
                 effects.playSound(QStringLiteral("button"));
-                effects.setTimerEnabled(1, false);
+                effects.setTimerEnabled(Timer::Timer1, false);
                 effects.showDialog();
                 state.AcceptPresses = 0;
                 discardWaiting(effects);
@@ -100,7 +100,7 @@ void AnswerWrong(GameState &state, Effects &effects)
     const qint32 team = judgePress(state, effects, 0);
     if (team == 0)
         return;
-    effects.setTimerEnabled(1, true);
+    effects.setTimerEnabled(Timer::Timer1, true);
     state.TeamArmed[team] = 0;
     state.TimeLeft = 20;
     state.AcceptPresses = 1;
