@@ -141,12 +141,7 @@ void ComPort::notifyArrival()
     while (arrived && Connected() && m_port.bytesAvailable() > 0) {
         const qint64 waiting = m_port.bytesAvailable();
         m_taken = 0;
-        try {
-            emit RxChar(int(waiting));
-        } catch (const AppError &) {
-            // An error raised by the handler comes back to the link, which shows nothing
-            // and goes on notifying.
-        }
+        emit RxChar(int(waiting));
         arrived = m_port.bytesAvailable() > waiting - m_taken;
     }
 }

@@ -33,7 +33,8 @@ public:
 
 signals:
     // Bytes have arrived; count (never 0) is the number now waiting. Bytes still waiting from
-    // an earlier notification don't raise another one: only new arrivals do.
+    // an earlier notification don't raise another one: only new arrivals do. Handlers catch
+    // their own errors: none may unwind through the emission.
     void RxChar(int count);
 
 private:

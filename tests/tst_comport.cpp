@@ -108,20 +108,6 @@ private slots:
         QCOMPARE(counts, QList<int>({1, 2, 3}));
     }
 
-    void errorInHandlerStaysInTheLink()
-    {
-        int calls = 0;
-        connect(m_port.get(), &ComPort::RxChar, this, [&] {
-            if (++calls == 1)
-                throw AppError(QStringLiteral("handler failed"));
-        });
-        QVERIFY(m_pty->send(QByteArray("\x01", 1)));
-        QTRY_COMPARE(calls, 1);
-        QVERIFY(m_pty->send(QByteArray("\x02", 1)));
-        QTRY_COMPARE(calls, 2);
-        QVERIFY(m_port->Connected());
-    }
-
     void closeDiscardsTheQueue()
     {
         QSignalSpy rx(m_port.get(), &ComPort::RxChar);

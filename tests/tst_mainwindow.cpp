@@ -1,4 +1,5 @@
 #include "Main.h"
+#include "ProbedWindow.h"
 #include "QweshF.h"
 #include "TestWindow.h"
 
@@ -30,6 +31,24 @@ static void answerNextMessageBox(const QString &buttonText, QString *text = null
     });
 }
 
+// A window whose port fails once to give a byte, taking it all the same.
+class FailingReadForm : public TForm1
+{
+public:
+    using TForm1::TForm1;
+
+    int readByte() override
+    {
+        if (!failNextRead)
+            return TForm1::readByte();
+        failNextRead = false;
+        TForm1::readByte();
+        throw EComPort(QStringLiteral("Ошибка чтения из порта"));
+    }
+
+    bool failNextRead = false;
+};
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -52,6 +71,7 @@ private slots:
     void closingDialogGivesNoVerdict();
     void resetScores_data();
     void resetScores();
+    void pressErrorShowsNoBox();
 };
 
 void TestMainWindow::controls_data()
@@ -447,6 +467,36 @@ void TestMainWindow::resetScores()
     QTEST(int(w.state.Score2), "score2");
     QTEST(int(w.state.QuestionStep), "step");
     QTEST(w.form.Label8->text(), "line");
+}
+
+// A press handler shows no box: an error reading the console drops that byte, and the error
+// ends in the handler, never in whoever emitted the port's notification.
+void TestMainWindow::pressErrorShowsNoBox()
+{
+    TestWindow<FailingReadForm> w;
+    BoxAnswerer boxes(QStringLiteral("OK"));
+    w.form.Button3->click();
+
+    w.form.failNextRead = true;
+    bool escaped = false;
+    try {
+        emit w.form.BComPort1.RxChar(1);
+    } catch (const AppError &) {
+        escaped = true;
+    }
+    QVERIFY(!escaped);
+    QVERIFY(!w.form.failNextRead);
+
+    w.form.failNextRead = true;
+    QVERIFY(w.pty.send(QByteArray(1, 1)));
+    QTRY_VERIFY(!w.form.failNextRead);
+    QVERIFY(!w.dialog->isVisible());
+    QVERIFY(w.form.Timer1->isActive());
+    QVERIFY(w.pty.send(QByteArray(1, 2)));
+    QTRY_VERIFY(w.dialog->isVisible());
+    QCOMPARE(w.dialog->Label2->text(), "Нажата кнопка 2");
+    QVERIFY(w.form.BComPort1.Connected());
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 QTEST_MAIN(TestMainWindow)

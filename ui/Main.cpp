@@ -347,9 +347,14 @@ void TForm1::Timer1Timer()
     CountdownTick(m_state, *this);
 }
 
+// A press shows no error box: a byte the port failed to give is dropped, and the next
+// arrival is read afresh.
 void TForm1::BComPort1RxChar(int)
 {
-    ReceivePress(m_state, *this);
+    try {
+        ReceivePress(m_state, *this);
+    } catch (const AppError &) {
+    }
 }
 
 void TForm1::setTimerEnabled(int timer, bool enabled)
