@@ -1,6 +1,7 @@
 #include "ComPort.h"
 
 #include "LowLatency.h"
+#include "PortLock.h"
 #include "PortName.h"
 
 #include <QFileInfo>
@@ -35,11 +36,17 @@ QString openFailureText(QSerialPort::SerialPortError error, const QString &devic
         return noSuchPortText();
     case QSerialPort::PermissionError: {
         // Qt reports a port locked by another program and a device this user may not use
-        // alike; only a device we could use is a busy one.
+        // alike; only a device we could use is a locked one. A lock that outlived its program
+        // and that Qt could not remove is no busy port: the host can put it right.
         const QFileInfo device(devicePath);
-        if (device.isReadable() && device.isWritable())
-            return QStringLiteral("Порт занят другой программой");
-        return setupFailureText();
+        if (!device.isReadable() || !device.isWritable())
+            return setupFailureText();
+        const QString staleLock = staleLockFilePath(devicePath);
+        if (!staleLock.isEmpty())
+            return QStringLiteral("Порт заблокирован файлом %1, оставшимся от завершенной "
+                                  "программы; удалите этот файл")
+                .arg(staleLock);
+        return QStringLiteral("Порт занят другой программой");
     }
     default:
         return setupFailureText();

@@ -1,12 +1,19 @@
 #include "ComPort.h"
+#include "PortLock.h"
 #include "PtyPair.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +40,37 @@ qint64 processCpuMs()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
+
+// Leaves a lock on a device as a program that ended without releasing it does.
+bool leaveStaleLock(const QString &lockPath)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QLockFile lock(lockPath);
+        ::_exit(lock.tryLock() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// While it lives, this process acts as the user nobody, for whom the lock files that root
+// leaves in the shared lock folder are another user's, which it may not remove.
+class AsNobody
+{
+public:
+    AsNobody() : ok(::setegid(nobody) == 0 && ::seteuid(nobody) == 0) {}
+    ~AsNobody()
+    {
+        if (::seteuid(0) != 0 || ::setegid(0) != 0)
+            qFatal("cannot act as root again");
+    }
+    AsNobody(const AsNobody &) = delete;
+    AsNobody &operator=(const AsNobody &) = delete;
+
+    static constexpr uid_t nobody = 65534;
+    const bool ok;
+};
 
 } // namespace
 
@@ -155,15 +193,24 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("missing device")
-            << "missing" << QStringLiteral("Попытка открыть несуществующий COM-порт");
-        QTest::newRow("empty name")
-            << "empty" << QStringLiteral("Попытка открыть несуществующий COM-порт");
-        QTest::newRow("held by another port")
-            << "held" << QStringLiteral("Порт занят другой программой");
+        const QString noSuchPort = QStringLiteral("Попытка открыть несуществующий COM-порт");
+        const QString busy = QStringLiteral("Порт занят другой программой");
+        QTest::newRow("missing device") << "missing" << noSuchPort;
+        QTest::newRow("empty name") << "empty" << noSuchPort;
+        QTest::newRow("held by another port") << "held" << busy;
         QTest::newRow("file that is no terminal")
             << "file" << QStringLiteral("Ошибка функции SetupComm");
         QTest::newRow("folder") << "folder" << QStringLiteral("Ошибка функции SetupComm");
+        // Names the system cannot take, though a device is behind what it would make of them.
+        QTest::newRow("NUL in the name") << "NUL" << noSuchPort;
+        QTest::newRow("control character in the name") << "control" << noSuchPort;
+        QTest::newRow("path too long for the lock file") << "long" << noSuchPort;
+        // Another user's lock file in the shared lock folder.
+        QTest::newRow("lock of a running program") << "live lock" << busy;
+        QTest::newRow("lock left by an ended program")
+            << "stale lock"
+            << QStringLiteral("Порт заблокирован файлом %1, оставшимся от завершенной программы; "
+                              "удалите этот файл");
     }
 
     void openFailures()
@@ -172,7 +219,16 @@ private slots:
         QFETCH(QString, text);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        PtyPair free; // a device no one holds
+        QVERIFY(free.isOpen());
         QString name;
+        QString device; // the device the name comes to, whose lock file must not stay
+        QLockFile live(portLockFilePath(free.slavePath()));
+        // Whatever the row leaves on the free device, no later test meets it.
+        const auto removeLock = qScopeGuard([&] {
+            if (!live.isLocked())
+                QFile::remove(live.fileName());
+        });
         if (kind == "missing") {
             name = dir.filePath(QStringLiteral("ttyNone"));
         } else if (kind == "held") {
@@ -184,13 +240,44 @@ private slots:
             file.write("not a terminal");
         } else if (kind == "folder") {
             name = dir.path();
+        } else if (kind == "NUL") {
+            device = free.slavePath();
+            name = device + QChar(0) + QStringLiteral("x");
+        } else if (kind == "control") {
+            name = device = dir.filePath(QStringLiteral("tty\x01"));
+            QVERIFY(QFile::link(free.slavePath(), name));
+        } else if (kind == "long") {
+            const QString folder = dir.filePath(QString(200, 'a') + '/' + QString(40, 'b'));
+            QVERIFY(QDir().mkpath(folder));
+            name = device = folder + QStringLiteral("/tty");
+            QVERIFY(QFile::link(free.slavePath(), name));
+        } else if (kind.endsWith("lock")) {
+            if (::geteuid() != 0)
+                QSKIP("needs root to leave a lock file of another user");
+            name = free.slavePath();
+            QVERIFY(::chown(qPrintable(name), AsNobody::nobody, AsNobody::nobody) == 0);
+            if (kind == "live lock") {
+                QVERIFY(live.tryLock());
+            } else {
+                QVERIFY(leaveStaleLock(live.fileName()));
+                text = text.arg(live.fileName());
+            }
         }
 
         ComPort second;
         second.SetPort(name);
-        QCOMPARE(errorOf([&] { second.Open(); }), text);
+        if (kind.endsWith("lock")) {
+            const AsNobody nobody;
+            QVERIFY(nobody.ok);
+            QCOMPARE(errorOf([&] { second.Open(); }), text);
+            QVERIFY(QFile::exists(live.fileName()));
+        } else {
+            QCOMPARE(errorOf([&] { second.Open(); }), text);
+        }
         QVERIFY(!second.Connected());
         QVERIFY(m_port->Connected());
+        if (!device.isEmpty())
+            QVERIFY(!QFile::exists(portLockFilePath(device)));
     }
 
     void heldPortOpensOnceReleased()
@@ -228,6 +315,32 @@ private slots:
         QVERIFY(replug.send(QByteArray("\x03", 1)));
         QVERIFY(rx.wait());
         QCOMPARE(readBytes(*m_port, 1), QByteArray("\x03", 1));
+    }
+
+    // Qt's lock file on the device goes with every way the port lets the device go.
+    void lockIsReleased_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("closed") << "close";
+        QTest::newRow("device vanished") << "unplug";
+        QTest::newRow("port destroyed") << "destroy";
+    }
+
+    void lockIsReleased()
+    {
+        QFETCH(QString, how);
+        const QString lock = portLockFilePath(m_pty->slavePath());
+        QVERIFY(QFile::exists(lock));
+        if (how == "close") {
+            m_port->Close();
+        } else if (how == "unplug") {
+            m_pty->closeMaster();
+            QTRY_VERIFY(!m_port->Connected());
+            QCoreApplication::processEvents();
+        } else {
+            m_port.reset();
+        }
+        QVERIFY(!QFile::exists(lock));
     }
 
 private:

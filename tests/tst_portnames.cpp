@@ -32,6 +32,20 @@ private slots:
                                          << "/dev/ttyUSB0";
         QTest::newRow("empty") << ""
                                << "";
+        // Refused: no such device.
+        QTest::newRow("NUL") << QStringLiteral("/dev/pts/5") + QChar(0) + "x"
+                             << "";
+        QTest::newRow("line feed") << "ttyUSB0\n"
+                                   << "";
+        QTest::newRow("control character") << QStringLiteral("tty") + QChar(1) << "";
+        QTest::newRow("DEL") << QStringLiteral("COM1") + QChar(0x7f) << "";
+        QTest::newRow("C1 control") << QStringLiteral("/dev/tty") + QChar(0x85) << "";
+        const QString longest = "/dev/serial/" + QString(238, 'a');
+        QTest::newRow("longest path") << longest << longest;
+        QTest::newRow("path too long") << longest + "a"
+                                       << "";
+        QTest::newRow("too long in bytes") << "/dev/" + QString(123, QChar(0x0416)) << "";
+        QTest::newRow("Cyrillic") << QStringLiteral("/dev/порт") << QStringLiteral("/dev/порт");
     }
 
     void devicePath()

@@ -2,6 +2,7 @@
 #include "ErrorBox.h"
 #include "Main.h"
 #include "PortList.h"
+#include "PortLock.h"
 #include "PtyPair.h"
 #include "QweshF.h"
 #include "Startup.h"
@@ -73,6 +74,7 @@ private slots:
     void errorBoxLooksAsDesigned();
     void unwritableSettingsFolder();
     void missingPort();
+    void refusedPortName();
     void firstStartWithCom1();
     void closeFailsWhilePortCannotClose();
     void closingWithDialogUpEndsProgram();
@@ -201,6 +203,26 @@ void TestStartup::missingPort()
     }
 }
 
+// A name with a control character opens nothing, at any start: no lock file is left that
+// would stop the next one.
+void TestStartup::refusedPortName()
+{
+    PtyPair pty;
+    QTemporaryDir dir;
+    const QString path =
+        writeSettings(dir, "[setting]\ncom=" + pty.slavePath().toUtf8() + QByteArray("\0x\n", 3));
+    for (int start = 1; start <= 2; ++start) {
+        MessageBoxes watcher;
+        GameState state;
+        const std::unique_ptr<TForm1> form = StartUp(state, path);
+        QCOMPARE(state.ComPortName, pty.slavePath() + QChar(0) + "x");
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes.first().text, "Попытка открыть несуществующий COM-порт.");
+        QVERIFY(!form->BComPort1.Connected());
+        QVERIFY(!QFile::exists(portLockFilePath(pty.slavePath())));
+    }
+}
+
 // COM1 is the machine's first serial port. Here it is a pseudo-terminal bound over its
 // device in a mount namespace of this test's own, so the real device is never opened; the
 // namespace has its own lock folder too, so no other program's lock on COM1 is seen.
@@ -265,6 +287,7 @@ void TestStartup::closingWithDialogUpEndsProgram()
     QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!form->BComPort1.Connected());
+    QVERIFY(!QFile::exists(portLockFilePath(pty.slavePath())));
     QCOMPARE(state.QuestionStep, 0);
 }
 
