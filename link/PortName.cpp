@@ -1,5 +1,6 @@
 #include "PortName.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -45,4 +46,11 @@ QString portDevicePath(const QString &portName)
         return QString();
     const QString devicePath = devicePathOf(portName);
     return systemTakes(devicePath) ? devicePath : QString();
+}
+
+bool mayReopenByItself(const QString &portName)
+{
+    const QString devicePath = portDevicePath(portName);
+    return !devicePath.isEmpty() &&
+           !QDir::cleanPath(devicePath).startsWith(QStringLiteral("/dev/pts/"));
 }

@@ -9,3 +9,8 @@
 // port's lock file would be made under a shorter name that it can never remove) and paths too
 // long for the lock file's name.
 QString portDevicePath(const QString &portName);
+
+// Whether the link may open the port again by itself when a device of its name is back: not
+// for a refused name, nor for a pseudo-terminal's (/dev/pts/N), whose numbers other programs
+// are given again at once.
+bool mayReopenByItself(const QString &portName);

@@ -293,8 +293,12 @@ private slots:
     void unplugClosesThePortQuietly()
     {
         QSignalSpy rx(m_port.get(), &ComPort::RxChar);
+        QSignalSpy missing(m_port.get(), &ComPort::MissingChanged);
         m_pty->closeMaster();
         QTRY_VERIFY(!m_port->Connected());
+        QTRY_COMPARE(missing.count(), 1);
+        QCOMPARE(missing.at(0).at(0).toBool(), true);
+        QVERIFY(m_port->Missing());
 
         // Qt keeps reporting a vanished device on every turn of the event loop unless the
         // link lets it go; a second of the event loop must leave the process idle.
@@ -306,6 +310,7 @@ private slots:
         QCOMPARE(readBytes(*m_port, 1), QByteArray());
         m_port->Close();
         QVERIFY(!m_port->Connected());
+        QVERIFY(!m_port->Missing());
 
         PtyPair replug;
         QVERIFY(replug.isOpen());
@@ -335,12 +340,100 @@ private slots:
             m_port->Close();
         } else if (how == "unplug") {
             m_pty->closeMaster();
-            QTRY_VERIFY(!m_port->Connected());
-            QCoreApplication::processEvents();
+            QTRY_VERIFY(m_port->Missing());
         } else {
             m_port.reset();
         }
         QVERIFY(!QFile::exists(lock));
+    }
+
+    // The console comes back at the name the port has: a link made again to a new device.
+    void vanishedPortComesBackByItself()
+    {
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("console"));
+        auto console = std::make_unique<PtyPair>();
+        QVERIFY(QFile::link(console->slavePath(), link));
+        ComPort port;
+        port.SetPort(link);
+        port.Open();
+        QSignalSpy missing(&port, &ComPort::MissingChanged);
+        QSignalSpy rx(&port, &ComPort::RxChar);
+
+        for (int replug = 1; replug <= 2; ++replug) {
+            QVERIFY(QFile::remove(link));
+            console->closeMaster();
+            QTRY_VERIFY(port.Missing());
+            QVERIFY(!port.Connected());
+            QVERIFY(!QFile::exists(portLockFilePath(link)));
+            console = std::make_unique<PtyPair>();
+            QVERIFY(QFile::link(console->slavePath(), link));
+            QTRY_VERIFY(port.Connected());
+            QVERIFY(!port.Missing());
+            QCOMPARE(missing.count(), 2 * replug);
+            QCOMPARE(missing.last().at(0).toBool(), false);
+
+            QVERIFY(console->send(QByteArray(1, char(replug))));
+            QVERIFY(rx.wait());
+            QCOMPARE(readBytes(port, 8), QByteArray(1, char(replug)));
+        }
+    }
+
+    // A port that failed to open waits for its device as a vanished one does, however the
+    // device comes to its name; one that is there but held by another port is tried again
+    // without a word until it is free.
+    void failedOpeningWaitsForTheDevice_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("link made") << "console"
+                                   << "console"
+                                   << "";
+        QTest::newRow("folder and link made") << "by-id/console"
+                                              << "by-id/console"
+                                              << "";
+        QTest::newRow("link's target made") << "console"
+                                            << "elsewhere/device"
+                                            << "elsewhere/device";
+        QTest::newRow("held, then let go") << "console"
+                                           << "held"
+                                           << "";
+    }
+
+    void failedOpeningWaitsForTheDevice()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, made);
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        PtyPair console;
+        ComPort holder;
+        if (!target.isEmpty()) {
+            QVERIFY(QFile::link(dir.filePath(target), path)); // nothing there yet
+        } else if (made == "held") {
+            QVERIFY(QFile::link(console.slavePath(), path));
+            holder.SetPort(path);
+            holder.Open();
+        }
+        ComPort port;
+        port.SetPort(path);
+        QVERIFY(!errorOf([&] { port.Open(); }).isEmpty());
+        QVERIFY(port.Missing());
+        QSignalSpy missing(&port, &ComPort::MissingChanged);
+
+        if (made == "held") {
+            holder.Close();
+        } else {
+            const QString device = dir.filePath(made);
+            QVERIFY(QDir().mkpath(QFileInfo(device).path()));
+            QVERIFY(QFile::link(console.slavePath(), device));
+        }
+        QTRY_VERIFY(port.Connected());
+        QCOMPARE(missing.count(), 1);
+        port.Close();
+        QVERIFY(!port.Missing());
     }
 
 private:

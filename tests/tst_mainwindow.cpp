@@ -72,6 +72,7 @@ private slots:
     void resetScores_data();
     void resetScores();
     void pressErrorShowsNoBox();
+    void consoleVanishesAndComesBack();
 };
 
 void TestMainWindow::controls_data()
@@ -496,6 +497,41 @@ void TestMainWindow::pressErrorShowsNoBox()
     QTRY_VERIFY(w.dialog->isVisible());
     QCOMPARE(w.dialog->Label2->text(), "Нажата кнопка 2");
     QVERIFY(w.form.BComPort1.Connected());
+    QCOMPARE(boxes.texts, QStringList());
+}
+
+// The console goes while the host weighs an answer: the title says so, the game goes on, and
+// the console is back without a click once a device is at its name again.
+void TestMainWindow::consoleVanishesAndComesBack()
+{
+    QTemporaryDir links;
+    const QString link = links.filePath(QStringLiteral("console"));
+    auto console = std::make_unique<PtyPair>();
+    QVERIFY(QFile::link(console->slavePath(), link));
+    Window w("[setting]\ncom=" + link.toUtf8() + "\n");
+    BoxAnswerer boxes(QStringLiteral("OK"));
+    QVERIFY(w.form.BComPort1.Connected());
+    QCOMPARE(w.form.windowTitle(), " ");
+    w.form.Button3->click();
+    QVERIFY(console->send(QByteArray(1, 1)));
+    QTRY_VERIFY(w.dialog->isVisible());
+
+    QVERIFY(QFile::remove(link));
+    console->closeMaster();
+    QTRY_COMPARE(w.form.windowTitle(), "Пульт не подключен (" + link + ")");
+    QVERIFY(w.dialog->isVisible());
+    w.dialog->Button1->click(); // "Нет": the others play on
+    QCOMPARE(w.state.TeamArmed[1], 0);
+    QTRY_COMPARE(w.state.TimeLeft, 19);
+    QVERIFY(w.form.Timer1->isActive());
+
+    console = std::make_unique<PtyPair>();
+    QVERIFY(QFile::link(console->slavePath(), link));
+    QTRY_VERIFY(w.form.BComPort1.Connected());
+    QCOMPARE(w.form.windowTitle(), " ");
+    QVERIFY(console->send(QByteArray(1, 2)));
+    QTRY_VERIFY(w.dialog->isVisible());
+    QCOMPARE(w.dialog->Label2->text(), "Нажата кнопка 2");
     QCOMPARE(boxes.texts, QStringList());
 }
 

@@ -55,6 +55,28 @@ private slots:
         QCOMPARE(portDevicePath(name), path);
     }
 
+    void reopenByItself_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("reopens");
+        QTest::newRow("COM port") << "COM3" << true;
+        QTest::newRow("name under /dev") << "ttyUSB0" << true;
+        QTest::newRow("device path") << "/dev/serial/by-id/usb-console" << true;
+        QTest::newRow("link elsewhere") << "/tmp/console" << true;
+        QTest::newRow("pseudo-terminal") << "/dev/pts/5" << false;
+        QTest::newRow("pseudo-terminal under /dev") << "pts/5" << false;
+        QTest::newRow("pseudo-terminal, spelt out") << "/dev//pts/./5" << false;
+        QTest::newRow("pseudo-terminal, round about") << "/dev/serial/../pts/5" << false;
+        QTest::newRow("refused name") << QStringLiteral("ttyUSB0") + QChar(0) << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void reopenByItself()
+    {
+        QFETCH(QString, name);
+        QTEST(mayReopenByItself(name), "reopens");
+    }
+
     void sortIgnoresCaseAndComparesDigitByDigit_data()
     {
         QTest::addColumn<QString>("locale");

@@ -243,6 +243,12 @@ void TForm1::connectHandlers()
     }
 
     connect(&BComPort1, &ComPort::RxChar, this, [this](int count) { BComPort1RxChar(count); });
+    // While the console is missing the title says so, blank as at the start otherwise; the
+    // game goes on all the same.
+    connect(&BComPort1, &ComPort::MissingChanged, this, [this](bool missing) {
+        setWindowTitle(missing ? QStringLiteral("Пульт не подключен (%1)").arg(BComPort1.Port())
+                               : QStringLiteral(" "));
+    });
 }
 
 void TForm1::FormCreate()
