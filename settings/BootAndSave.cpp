@@ -2,8 +2,8 @@
 
 #include "IntegerText.h"
 #include "ProfileFile.h"
+#include "ProgramFolder.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -23,7 +23,7 @@ constexpr qint32 defaultType = 2;
 
 QString SettingsFilePath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Quorvex.ini");
+    return ProgramFolder() + QStringLiteral("/Quorvex.ini");
 }
 
 void LoadSettings(GameState &state, const QString &iniPath, SettingsForm &form)

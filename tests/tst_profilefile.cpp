@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 #include "ProfileFile.h"
+#include "Utf16File.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -49,26 +50,6 @@ void writeAll(const QString &path, const QByteArray &content)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(content), content.size());
-}
-
-// A file as Windows Notepad saves it as "Unicode" (or "Unicode big endian"): a byte order
-// mark, then the text in UTF-16.
-QByteArray utf16(QStringView text, bool bigEndian = false)
-{
-    const QString withMark = QChar(0xFEFF) + text.toString();
-    QByteArray bytes;
-    for (const QChar unit : withMark) {
-        const char high = char(unit.unicode() >> 8);
-        const char low = char(unit.unicode() & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
-QByteArray utf16(const QByteArray &latin1, bool bigEndian = false)
-{
-    return utf16(QString::fromLatin1(latin1), bigEndian);
 }
 
 // Every entry under folder with what it is: a link's text, a file's content, a device's
@@ -161,9 +142,9 @@ void TestProfileFile::readString_data()
             QTest::addRow("%s, %s", row.name, breakName)
                 << content << row.section << row.key << row.expected;
             QTest::addRow("%s, %s, UTF-16", row.name, breakName)
-                << utf16(content) << row.section << row.key << row.expected;
+                << Utf16File(content) << row.section << row.key << row.expected;
             QTest::addRow("%s, %s, UTF-16 big-endian", row.name, breakName)
-                << utf16(content, true) << row.section << row.key << row.expected;
+                << Utf16File(content, true) << row.section << row.key << row.expected;
         }
     }
     QTest::newRow("UTF-8 byte order mark")
@@ -183,16 +164,17 @@ void TestProfileFile::readString_data()
         << QByteArray("[setting]\r\ncom=COM5\rtime=3\r\n") << "setting"
         << "time"
         << "3";
-    QTest::newRow("UTF-16 text") << utf16(u"[Настройка]\r\nПорт=Порт 😀\r\n") << "НАСТРОЙКА"
+    QTest::newRow("UTF-16 text") << Utf16File(u"[Настройка]\r\nПорт=Порт 😀\r\n") << "НАСТРОЙКА"
                                  << "порт" << QStringLiteral("Порт 😀");
     QTest::newRow("UTF-16 unpaired surrogates")
-        << utf16(QStringLiteral("[setting]\r\ncom=a") + QChar(0xDC00) + QChar(0xD800)) << "setting"
+        << Utf16File(QStringLiteral("[setting]\r\ncom=a") + QChar(0xDC00) + QChar(0xD800))
+        << "setting"
         << "com" << QStringLiteral("a") + QChar(0xDC00) + QChar(0xD800);
-    QTest::newRow("UTF-16 of odd size") << utf16("[setting]\r\ncom=COM2") + 'x' << "setting"
+    QTest::newRow("UTF-16 of odd size") << Utf16File("[setting]\r\ncom=COM2") + 'x' << "setting"
                                         << "com"
                                         << "COM2";
     QTest::newRow("UTF-16 without byte order mark")
-        << utf16("[setting]\r\ncom=COM2\r\n").sliced(2) << "setting"
+        << Utf16File("[setting]\r\ncom=COM2\r\n").sliced(2) << "setting"
         << "com"
         << "<default>";
 }
@@ -322,22 +304,24 @@ void TestProfileFile::write_data()
         << QByteArray("[setting]\r\ncom=COM1\rnext\r\n") << "com"
         << "COM4" << QByteArray("[setting]\r\ncom=COM4\rnext\r\n");
     QTest::newRow("UTF-16: replace keeps the byte order mark and the breaks")
-        << utf16("[Setting]\r\n  COM = COM1  \r\nx=1\r\n") << "com"
-        << "COM4" << utf16("[Setting]\r\n  COM = COM4\r\nx=1\r\n");
+        << Utf16File("[Setting]\r\n  COM = COM1  \r\nx=1\r\n") << "com"
+        << "COM4" << Utf16File("[Setting]\r\n  COM = COM4\r\nx=1\r\n");
     QTest::newRow("UTF-16 big-endian: key added")
-        << utf16("[setting]\nx=1\n", true) << "com" << QStringLiteral("Порт")
-        << utf16(u"[setting]\nx=1\ncom=Порт\n", true);
+        << Utf16File("[setting]\nx=1\n", true) << "com" << QStringLiteral("Порт")
+        << Utf16File(u"[setting]\nx=1\ncom=Порт\n", true);
     QTest::newRow("UTF-16 with CR: section added")
-        << utf16("; c\rx=1\r") << "time"
-        << "60" << utf16("; c\rx=1\r[setting]\rtime=60\r");
+        << Utf16File("; c\rx=1\r") << "time"
+        << "60" << Utf16File("; c\rx=1\r[setting]\rtime=60\r");
     QTest::newRow("UTF-16: characters the write does not own stay")
-        << utf16(QStringLiteral("[setting]\r\n") + QChar(0xDC00) + QStringLiteral("=😀\r\ncom=a") +
-                 QChar(0xD800) + QStringLiteral("\r\n") + QChar(0xD800) + QStringLiteral("😀\r\n")) +
+        << Utf16File(QStringLiteral("[setting]\r\n") + QChar(0xDC00) +
+                     QStringLiteral("=😀\r\ncom=a") + QChar(0xD800) + QStringLiteral("\r\n") +
+                     QChar(0xD800) + QStringLiteral("😀\r\n")) +
                'x'
         << "com"
         << "COM4"
-        << utf16(QStringLiteral("[setting]\r\n") + QChar(0xDC00) +
-                 QStringLiteral("=😀\r\ncom=COM4\r\n") + QChar(0xD800) + QStringLiteral("😀\r\n")) +
+        << Utf16File(QStringLiteral("[setting]\r\n") + QChar(0xDC00) +
+                     QStringLiteral("=😀\r\ncom=COM4\r\n") + QChar(0xD800) +
+                     QStringLiteral("😀\r\n")) +
                'x';
 }
 
@@ -364,8 +348,8 @@ void TestProfileFile::writeReadsBack_data()
     const QList<std::pair<const char *, QByteArray>> files = {
         {"UTF-8", crlf},
         {"CR", QByteArray(crlf).replace("\r\n", "\r")},
-        {"UTF-16", utf16(crlf)},
-        {"UTF-16 big-endian", utf16(crlf, true)},
+        {"UTF-16", Utf16File(crlf)},
+        {"UTF-16 big-endian", Utf16File(crlf, true)},
     };
     for (const auto &[name, before] : files) {
         for (const char *value : {"", "COM1", " padded ", "\tx", "'q'", "\"q\"", "'q\"", "\"",
@@ -375,7 +359,7 @@ void TestProfileFile::writeReadsBack_data()
         QTest::addRow("%s, leading U+FEFF", name) << before << QStringLiteral("\uFEFFCOM3");
     }
     QTest::newRow("UTF-16, unpaired surrogates")
-        << utf16(crlf) << QChar(0xDC00) + QStringLiteral("COM") + QChar(0xD800);
+        << Utf16File(crlf) << QChar(0xDC00) + QStringLiteral("COM") + QChar(0xD800);
 }
 
 void TestProfileFile::writeReadsBack()
