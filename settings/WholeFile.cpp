@@ -110,7 +110,7 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, qsizetype maxSize)
     if (fd < 0)
         return std::nullopt;
     std::optional<QByteArray> content;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= maxSize)
         content = readUpTo(fd, maxSize);
     ::close(fd);
     return content;
