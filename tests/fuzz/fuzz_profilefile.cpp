@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -280,8 +281,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             expected[edit.section.toLower() + '/' + edit.key.toLower()] = QString::number(number);
         } else {
             ini.WriteString(edit.section, edit.key, value);
-            // Only UTF-16 files hold any code units; UTF-8 has no unpaired surrogates.
-            const QString stored = utf16 ? value : QString::fromUtf8(value.toUtf8());
+            // Only UTF-16 files hold any code units; UTF-8 has no unpaired surrogates. (Not
+            // QString::fromUtf8, which drops a leading U+FEFF.)
+            QStringDecoder keepingBom(QStringConverter::Utf8,
+                                      QStringConverter::Flag::ConvertInitialBom);
+            const QString stored = utf16 ? value : QString(keepingBom(value.toUtf8()));
             const QString read = ini.ReadString(edit.section, edit.key, missing);
             if (read != readBack(stored)) {
                 std::fprintf(stderr, "[%s] %s: wrote \"%s\", read \"%s\"\n",

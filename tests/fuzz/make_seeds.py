@@ -86,7 +86,7 @@ FILES = {
 }
 WRITES = [(0, 0, b" COM3 ", False, False), (1, 2, b"", False, True),
           (0, 3, b"'q\"", False, False), (2, 5, b"COM3\r\n[evil]", False, False),
-          (0, 1, "Порт".encode(), False, False), (0, 0, b"\x00\xD8C\x00", True, False)]
+          (0, 1, "Порт".encode(), False, False), (0, 0, b"\xFF\xFE\x00\xD8C\x00", True, False)]
 for name, (kind, content, form, cr) in FILES.items():
     data = Input()
     data.byte(kind)
