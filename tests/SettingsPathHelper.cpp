@@ -1,7 +1,8 @@
-// Reads "com" from the settings file beside itself, saves what it read as "seen" and prints
-// it; prints the error's message instead when there is one.
+// Loads the settings from the file beside itself as the program starts, saves the port it
+// read as "seen" and prints it; prints the error's message instead when there is one.
 
 #include "BootAndSave.h"
+#include "FakeSettingsForm.h"
 #include "ProfileFile.h"
 
 #include <QCoreApplication>
@@ -11,10 +12,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     try {
-        ProfileFile ini(SettingsFilePath());
-        const QString com = ini.ReadString("setting", "com", "<default>");
-        std::puts(com.toUtf8().constData());
-        ini.WriteString("setting", "seen", com);
+        const QString path = SettingsFilePath();
+        GameState state;
+        FakeSettingsForm form;
+        LoadSettings(state, path, form);
+        std::puts(state.ComPortName.toUtf8().constData());
+        ProfileFile(path).WriteString("setting", "seen", state.ComPortName);
     } catch (const AppError &error) {
         std::puts(error.what());
         return 1;

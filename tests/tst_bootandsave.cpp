@@ -463,7 +463,7 @@ void TestBootAndSave::settingsFileInAnyFolder()
 
     const auto [status, output] = run(folder + "/helper");
     if (iniIsFolder) {
-        QCOMPARE(output, "<default>\nUnable to write to " + QFile::decodeName(ini).toUtf8() + '\n');
+        QCOMPARE(output, "Unable to write to " + QFile::decodeName(ini).toUtf8() + '\n');
         QCOMPARE(status, 1);
     } else {
         QCOMPARE(output, QByteArray("HERE\n"));
