@@ -155,13 +155,16 @@ QByteArray terminated(const QByteArray &content, const QByteArray &lineBreak)
     return (content.endsWith('\r') ? content.chopped(1) : content) + lineBreak;
 }
 
-// content with newLine added after line.
+// content with newLine added after line. Before a line that begins with LF the new line ends
+// in CRLF rather than a lone CR, which would join that LF into one line break.
 QByteArray insertedAfter(const QByteArray &content, const Line &line, const QByteArray &newLine,
                          const QByteArray &lineBreak)
 {
     if (line.next == content.size())
         return terminated(content, lineBreak) + newLine + lineBreak;
-    return content.first(line.next) + newLine + lineBreak + content.sliced(line.next);
+    const QByteArray rest = content.sliced(line.next);
+    const bool joins = lineBreak == "\r" && rest.startsWith('\n');
+    return content.first(line.next) + newLine + (joins ? QByteArray("\r\n") : lineBreak) + rest;
 }
 
 } // namespace

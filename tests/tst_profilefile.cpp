@@ -300,6 +300,9 @@ void TestProfileFile::write_data()
     QTest::newRow("CR: section added after a last line without break")
         << QByteArray("; c\rx=1") << "time"
         << "60" << QByteArray("; c\rx=1\r[setting]\rtime=60\r");
+    QTest::newRow("CR: key added before a line beginning with LF")
+        << QByteArray("; c\r[setting]\r\n\n[other]\n") << "com"
+        << "COM4" << QByteArray("; c\r[setting]\r\ncom=COM4\r\n\n[other]\n");
     QTest::newRow("a lone CR mid-file ends the value's line")
         << QByteArray("[setting]\r\ncom=COM1\rnext\r\n") << "com"
         << "COM4" << QByteArray("[setting]\r\ncom=COM4\rnext\r\n");

@@ -75,6 +75,7 @@ FILES = {
     "lone-cr-at-end": (REGULAR, b"; c\r\nx=1\r", AS_IS, False),
     "comment-only": (REGULAR, b"; c", AS_IS, False),
     "windows-cr": (REGULAR, WINDOWS.replace(b"\r\n", b"\n"), AS_IS, True),
+    "cr-then-lf": (REGULAR, b"; c\r[setting]\r\n\n[other]\n", AS_IS, False),
     "windows-utf16": (REGULAR, WINDOWS, UTF16_LE, False),
     "hand-edited-utf16-big-endian": (REGULAR, HAND_EDITED, UTF16_BE, False),
     "written-utf16-cr": (REGULAR, WRITTEN, UTF16_LE, True),
