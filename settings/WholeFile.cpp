@@ -59,16 +59,46 @@ std::optional<QByteArray> linkTarget(QByteArray path)
     return std::nullopt;
 }
 
-// A new empty file beside target, its name set in name; -1 with errno when none can be made.
+// A name beside target for a new file.
+QByteArray temporaryName(const QByteArray &target)
+{
+    return target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+}
+
+// A new empty file beside target. Where the system allows, it has no name until it is
+// complete, so that a process killed while writing it leaves nothing behind; else its name
+// is set in name. -1 with errno when none can be made.
 int createTemporary(const QByteArray &target, QByteArray &name)
 {
+    const QByteArray folder = target.first(target.lastIndexOf('/') + 1);
+    const int unnamed =
+        ::open(folder.isEmpty() ? "." : folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (unnamed >= 0)
+        return unnamed;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        name = temporaryName(target);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// Gives a complete unnamed file a name beside target, set in name.
+bool giveName(int fd, const QByteArray &target, QByteArray &name)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray candidate = temporaryName(target);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, candidate.constData(),
+                     AT_SYMLINK_FOLLOW) == 0) {
+            name = candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 // For a folder that takes no new file: the file rewritten where it is. The part beyond its old
@@ -134,10 +164,11 @@ bool WriteWholeFile(const QString &path, QByteArrayView content)
     if (fd < 0)
         return exists && errno == EACCES && rewriteInPlace(*target, content);
     bool written = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && writeAt(fd, content, 0) &&
-                   ::fsync(fd) == 0;
+                   ::fsync(fd) == 0 && (!temporary.isEmpty() || giveName(fd, *target, temporary));
     written = ::close(fd) == 0 && written;
     if (written && ::rename(temporary.constData(), target->constData()) == 0)
         return true;
-    ::unlink(temporary.constData());
+    if (!temporary.isEmpty())
+        ::unlink(temporary.constData());
     return false;
 }
