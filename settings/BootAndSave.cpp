@@ -2,8 +2,8 @@
 
 #include "IntegerText.h"
 #include "ProfileFile.h"
+#include "ProgramFolder.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <optional>
 
@@ -38,7 +38,7 @@ const IntegerSetting *const integers[] = {&soundSetting, &timeSetting, &typeSett
 
 QString SettingsFilePath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Quorvex.ini");
+    return ProgramFolder() + QStringLiteral("/Quorvex.ini");
 }
 
 void LoadSettings(GameState &state, const QString &iniPath, SettingsForm &form)

@@ -5,7 +5,9 @@
 
 #include <QString>
 
-// The settings file "Quorvex.ini" beside the running executable (not in the current folder).
+// The settings file "Quorvex.ini" beside the running executable (not in the current folder),
+// whatever bytes the folder's name holds. Raises EIniFileException when that folder cannot be
+// found.
 QString SettingsFilePath();
 
 // Reads the four settings from the file at iniPath, or creates the file with the defaults
