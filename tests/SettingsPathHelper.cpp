@@ -1,5 +1,5 @@
-// Loads the settings from the file beside itself as the program starts, saves the port it
-// read as "seen" and prints it; prints the error's message instead when there is one.
+// Loads the settings from the program's settings file as the program starts, saves the port
+// it read as "seen" and prints it; prints the error's message instead when there is one.
 
 #include "BootAndSave.h"
 #include "FakeSettingsForm.h"
@@ -11,6 +11,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvex"));
     try {
         const QString path = SettingsFilePath();
         GameState state;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
@@ -159,6 +160,8 @@ private slots:
     void settingsFileInAnyFolder_data();
     void settingsFileInAnyFolder();
     void settingsFolderNotFound();
+    void settingsOfAnInstalledCopy_data();
+    void settingsOfAnInstalledCopy();
 
 private:
     QString iniPath() const { return m_dir.filePath(QStringLiteral("Quorvex.ini")); }
@@ -503,6 +506,53 @@ void TestBootAndSave::settingsFolderNotFound()
     if (status == 77)
         QSKIP("needs a mount namespace of its own (root)");
     QCOMPARE(status, 0);
+}
+
+// A copy in a folder its user cannot write (an installed one) keeps its settings in the user's
+// configuration folder, unless a settings file already lies beside it.
+void TestBootAndSave::settingsOfAnInstalledCopy_data()
+{
+    QTest::addColumn<bool>("fileBeside");
+    QTest::newRow("nothing beside it") << false;
+    QTest::newRow("a file beside it") << true;
+}
+
+void TestBootAndSave::settingsOfAnInstalledCopy()
+{
+    QFETCH(bool, fileBeside);
+
+    // The copy runs as an ordinary user: root may write any folder.
+    const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QByteArray folder = QFile::encodeName(dir.filePath("bin"));
+    const QByteArray config = QFile::encodeName(dir.filePath("config"));
+    QCOMPARE(::mkdir(config.constData(), 0777), 0);
+    QCOMPARE(::chmod(config.constData(), 0777), 0);
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    QFile helper(QUORVEX_PATH_HELPER);
+    QVERIFY(helper.open(QIODevice::ReadOnly));
+    writeBytes(folder + "/helper", helper.readAll(), 0755);
+    if (fileBeside)
+        writeBytes(folder + "/Quorvex.ini", "[setting]\ncom=BESIDE\n", 0644);
+    QCOMPARE(::chmod(folder.constData(), 0555), 0);
+    const auto writable = qScopeGuard([&] { ::chmod(folder.constData(), 0755); });
+
+    const int status = RunInChild([&] {
+        ::setenv("XDG_CONFIG_HOME", config.constData(), 1);
+        if (::geteuid() != user && (::setgid(user) != 0 || ::setuid(user) != 0))
+            return 3;
+        ::execl((folder + "/helper").constData(), "helper", nullptr);
+        return 127;
+    });
+    QCOMPARE(status, fileBeside ? 1 : 0); // beside it, the file cannot be saved: the error
+    const QByteArray userFile = config + "/Quorvex/Quorvex.ini";
+    if (fileBeside) {
+        QCOMPARE(readBytes(userFile), missing);
+    } else {
+        QCOMPARE(readBytes(userFile), defaultsFile + "seen=COM1\n");
+        QCOMPARE(readBytes(folder + "/Quorvex.ini"), missing);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBootAndSave)
