@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PtyPair.h"
+#include "testsupport/PtyPair.h"
 
 #include <QByteArray>
 #include <atomic>

@@ -2,9 +2,9 @@
 
 #include "ChildProcess.h"
 #include "Clock.h"
-#include "PtyPair.h"
 #include "Results.h"
 #include "Table.h"
+#include "testsupport/PtyPair.h"
 
 #include <cmath>
 #include <cstdio>

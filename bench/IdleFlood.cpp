@@ -1,12 +1,12 @@
 #include "ButtonFeed.h"
 #include "Clock.h"
-#include "Main.h"
 #include "Measurements.h"
 #include "ProbeApplication.h"
-#include "QweshF.h"
 #include "Results.h"
 #include "Session.h"
 #include "WindowMeter.h"
+#include "ui/Main.h"
+#include "ui/QweshF.h"
 
 #include <QComboBox>
 #include <QFile>

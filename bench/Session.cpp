@@ -1,9 +1,9 @@
 #include "Session.h"
 
-#include "Main.h"
-#include "QweshF.h"
 #include "Results.h"
-#include "Startup.h"
+#include "shell/Startup.h"
+#include "ui/Main.h"
+#include "ui/QweshF.h"
 
 #include <QEventLoop>
 #include <QFile>

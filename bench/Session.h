@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GameState.h"
-#include "PtyPair.h"
+#include "game/GameState.h"
+#include "testsupport/PtyPair.h"
 
 #include <QTemporaryDir>
 #include <memory>

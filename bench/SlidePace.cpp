@@ -1,8 +1,8 @@
 #include "Clock.h"
-#include "Main.h"
 #include "Measurements.h"
 #include "Results.h"
 #include "Session.h"
+#include "ui/Main.h"
 
 #include <QEventLoop>
 #include <QPushButton>

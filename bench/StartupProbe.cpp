@@ -3,9 +3,9 @@
 //   quorvex-bench-startup SETTINGS_FILE
 
 #include "FirstShown.h"
-#include "Main.h"
 #include "ProbeApplication.h"
-#include "Startup.h"
+#include "shell/Startup.h"
+#include "ui/Main.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppError.h"
+#include "base/AppError.h"
 
 // Errors of the button console's serial port.
 class EComPort : public AppError

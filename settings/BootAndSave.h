@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GameState.h"
 #include "SettingsForm.h"
+#include "game/GameState.h"
 
 #include <QString>
 

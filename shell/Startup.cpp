@@ -1,9 +1,9 @@
 #include "Startup.h"
 
-#include "ErrorBox.h"
-#include "Main.h"
-#include "QweshF.h"
-#include "Styles.h"
+#include "ui/ErrorBox.h"
+#include "ui/Main.h"
+#include "ui/QweshF.h"
+#include "ui/Styles.h"
 
 #include <QApplication>
 #include <QIcon>

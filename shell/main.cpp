@@ -1,8 +1,8 @@
-#include "BootAndSave.h"
-#include "ErrorBox.h"
-#include "GameFile.h"
-#include "Main.h"
+#include "ui/Main.h"
 #include "Startup.h"
+#include "settings/BootAndSave.h"
+#include "settings/GameFile.h"
+#include "ui/ErrorBox.h"
 
 #include <QApplication>
 

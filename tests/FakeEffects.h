@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ControlBut.h"
-#include "Effects.h"
-#include "GameState.h"
+#include "game/ControlBut.h"
+#include "game/Effects.h"
+#include "game/GameState.h"
 
 #include <QByteArray>
 #include <QMap>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppError.h"
-#include "SettingsForm.h"
+#include "base/AppError.h"
+#include "settings/SettingsForm.h"
 
 #include <QStringList>
 

@@ -3,9 +3,9 @@
 // "scored <team 1> <team 2> <team 3> <step>". With "kill" it then waits to be killed; with
 // "close" it closes the window as the host does and ends.
 
-#include "Main.h"
-#include "PtyPair.h"
-#include "Startup.h"
+#include "shell/Startup.h"
+#include "testsupport/PtyPair.h"
+#include "ui/Main.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

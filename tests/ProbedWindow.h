@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Main.h"
 #include "TestWindow.h"
+#include "ui/Main.h"
 
 #include <QAbstractButton>
 #include <QApplication>

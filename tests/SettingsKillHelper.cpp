@@ -2,9 +2,9 @@
 // between two sets of values, until it is killed. It starts with the set the file does not
 // hold, so that its first write already changes the file. Prints "ready" once it starts.
 
-#include "BootAndSave.h"
 #include "FakeSettingsForm.h"
-#include "ProfileFile.h"
+#include "settings/BootAndSave.h"
+#include "settings/ProfileFile.h"
 
 #include <cstdio>
 

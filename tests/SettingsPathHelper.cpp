@@ -1,9 +1,9 @@
 // Loads the settings from the program's settings file as the program starts, saves the port
 // it read as "seen" and prints it; prints the error's message instead when there is one.
 
-#include "BootAndSave.h"
 #include "FakeSettingsForm.h"
-#include "ProfileFile.h"
+#include "settings/BootAndSave.h"
+#include "settings/ProfileFile.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ErrorBox.h"
-#include "Main.h"
-#include "PtyPair.h"
-#include "QweshF.h"
+#include "testsupport/PtyPair.h"
+#include "ui/ErrorBox.h"
+#include "ui/Main.h"
+#include "ui/QweshF.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "BootAndSave.h"
 #include "ChildProcess.h"
 #include "FakeSettingsForm.h"
-#include "IntegerText.h"
-#include "ProfileFile.h"
 #include "Utf16File.h"
+#include "settings/BootAndSave.h"
+#include "settings/IntegerText.h"
+#include "settings/ProfileFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

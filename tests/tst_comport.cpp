@@ -1,6 +1,6 @@
-#include "ComPort.h"
-#include "PortLock.h"
-#include "PtyPair.h"
+#include "link/ComPort.h"
+#include "link/PortLock.h"
+#include "testsupport/PtyPair.h"
 
 #include <QDir>
 #include <QFileInfo>

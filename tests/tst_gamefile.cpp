@@ -1,4 +1,4 @@
-#include "GameFile.h"
+#include "settings/GameFile.h"
 
 #include <QDir>
 #include <QFile>

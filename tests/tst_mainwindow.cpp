@@ -1,7 +1,7 @@
-#include "Main.h"
 #include "ProbedWindow.h"
-#include "QweshF.h"
 #include "TestWindow.h"
+#include "ui/Main.h"
+#include "ui/QweshF.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "PortList.h"
-#include "PortName.h"
+#include "link/PortList.h"
+#include "link/PortName.h"
 
 #include <QLocale>
 #include <QSerialPortInfo>

@@ -1,6 +1,6 @@
 #include "ChildProcess.h"
-#include "ProfileFile.h"
 #include "Utf16File.h"
+#include "settings/ProfileFile.h"
 
 #include <QDirIterator>
 #include <QFile>

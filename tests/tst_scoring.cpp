@@ -1,7 +1,7 @@
-#include "Analiz.h"
-#include "ControlBut.h"
 #include "FakeEffects.h"
-#include "Question.h"
+#include "game/Analiz.h"
+#include "game/ControlBut.h"
+#include "game/Question.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "ControlBut.h"
 #include "FakeEffects.h"
-#include "Slides.h"
+#include "game/ControlBut.h"
+#include "game/Slides.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "IntegerText.h"
 #include "PressWinner.h"
 #include "ProbedWindow.h"
-#include "Question.h"
+#include "game/Question.h"
+#include "settings/IntegerText.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "SoundBank.h"
-#include "Sounds.h"
+#include "ui/SoundBank.h"
+#include "ui/Sounds.h"
 
 #include <QSoundEffect>
 #include <QtTest>

@@ -1,13 +1,13 @@
-#include "Analiz.h"
-#include "BootAndSave.h"
-#include "ErrorBox.h"
-#include "GameFile.h"
-#include "Main.h"
-#include "PortList.h"
-#include "PortLock.h"
-#include "PtyPair.h"
-#include "QweshF.h"
-#include "Startup.h"
+#include "game/Analiz.h"
+#include "link/PortList.h"
+#include "link/PortLock.h"
+#include "settings/BootAndSave.h"
+#include "settings/GameFile.h"
+#include "shell/Startup.h"
+#include "testsupport/PtyPair.h"
+#include "ui/ErrorBox.h"
+#include "ui/Main.h"
+#include "ui/QweshF.h"
 
 #include <QComboBox>
 #include <QLabel>

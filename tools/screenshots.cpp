@@ -4,10 +4,10 @@
 // scratch folder.
 //   quorvex-screenshots OUTPUT_FOLDER
 
-#include "Main.h"
-#include "PtyPair.h"
-#include "QweshF.h"
-#include "Startup.h"
+#include "shell/Startup.h"
+#include "testsupport/PtyPair.h"
+#include "ui/Main.h"
+#include "ui/QweshF.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "ControlConf.h"
 
 #include "Main.h"
-#include "PortList.h"
-#include "Question.h"
+#include "game/Question.h"
+#include "link/PortList.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ComPort.h"
-#include "GameState.h"
+#include "game/GameState.h"
+#include "link/ComPort.h"
 
 class QComboBox;
 class TForm1;

@@ -1,14 +1,14 @@
 #include "Main.h"
 
-#include "Analiz.h"
 #include "AskBox.h"
-#include "BootAndSave.h"
-#include "ControlBut.h"
 #include "ControlConf.h"
 #include "ErrorBox.h"
-#include "Question.h"
 #include "QweshF.h"
-#include "Slides.h"
+#include "game/Analiz.h"
+#include "game/ControlBut.h"
+#include "game/Question.h"
+#include "game/Slides.h"
+#include "settings/BootAndSave.h"
 
 #include <QApplication>
 #include <QCloseEvent>

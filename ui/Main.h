@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ComPort.h"
-#include "Effects.h"
-#include "GameFile.h"
-#include "GameState.h"
-#include "SettingsForm.h"
 #include "Sounds.h"
+#include "game/Effects.h"
+#include "game/GameState.h"
+#include "link/ComPort.h"
+#include "settings/GameFile.h"
+#include "settings/SettingsForm.h"
 
 #include <QWidget>
 

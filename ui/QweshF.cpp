@@ -1,7 +1,7 @@
 #include "QweshF.h"
 
 #include "ErrorBox.h"
-#include "Question.h"
+#include "game/Question.h"
 
 #include <QLabel>
 #include <QPushButton>

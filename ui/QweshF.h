@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Effects.h"
-#include "GameState.h"
+#include "game/Effects.h"
+#include "game/GameState.h"
 
 #include <QHash>
 #include <QSize>

@@ -2,12 +2,12 @@
 // bytes from the button console in any order and any number. After every event the state
 // must be one the game allows, and it may have changed only as that event changes it.
 
-#include "Analiz.h"
-#include "ControlBut.h"
 #include "FakeEffects.h"
 #include "PressWinner.h"
-#include "Question.h"
-#include "Slides.h"
+#include "game/Analiz.h"
+#include "game/ControlBut.h"
+#include "game/Question.h"
+#include "game/Slides.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,8 +3,10 @@
 #include <QString>
 #include <exception>
 
-// Base of the errors the program raises. The handler that Qt called catches them itself, so
-// none unwinds through Qt: most show the message in the error box (Guarded, in the window).
+// Base of the errors the program raises, at the bottom of its layers so that every layer can
+// raise them. The handler that Qt called catches them itself, so none unwinds through Qt:
+// most show the message in the error box (Guarded, in ui/ErrorBox.h); the press handler
+// drops them.
 class AppError : public std::exception
 {
 public:
