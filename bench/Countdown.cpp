@@ -2,6 +2,7 @@
 #include "Measurements.h"
 #include "Results.h"
 #include "Session.h"
+#include "testsupport/Controls.h"
 #include "ui/Main.h"
 
 #include <QEventLoop>
@@ -21,17 +22,18 @@ void measureCountdown(ProbeApplication &)
 
     std::vector<qint64> ticks;
     QEventLoop loop;
-    QObject::connect(form.Timer1, &QTimer::timeout, &loop, [&] {
+    QObject::connect(control<QTimer>(&form, "Timer1"), &QTimer::timeout, &loop, [&] {
         ticks.push_back(monotonicNs());
-        if (!form.Timer1->isActive())
+        if (!control<QTimer>(&form, "Timer1")->isActive())
             loop.quit();
     });
     QTimer::singleShot((seconds + 5) * 1000, &loop, &QEventLoop::quit);
     const qint64 clicked = monotonicNs();
-    form.Button3->click();
+    control<QPushButton>(&form, "Button3")->click();
     loop.exec();
 
-    if (ticks.size() != seconds || form.Label6->text() != QStringLiteral("0 c"))
+    if (ticks.size() != seconds ||
+        control<QLabel>(&form, "Label6")->text() != QStringLiteral("0 c"))
         fail("the countdown did not run to 0 in " + std::to_string(seconds) + " ticks");
     std::vector<qint64> deviations;
     for (int k = 0; k < seconds; ++k)

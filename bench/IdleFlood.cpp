@@ -5,6 +5,7 @@
 #include "Results.h"
 #include "Session.h"
 #include "WindowMeter.h"
+#include "testsupport/Controls.h"
 #include "ui/Main.h"
 #include "ui/QweshF.h"
 
@@ -53,9 +54,9 @@ void measureFlood(const std::string &key, Session &session, const std::function<
 // Applies the settings with the given port, as the host does; it opens at once.
 void applyPort(TForm1 &form, const QString &name)
 {
-    form.ComboBox1->setEditText(name);
-    form.Button2->click();
-    if (!form.BComPort1.Connected())
+    control<QComboBox>(&form, "ComboBox1")->setEditText(name);
+    control<QPushButton>(&form, "Button2")->click();
+    if (!control<ComPort>(&form, "BComPort1")->Connected())
         fail("the program did not open " + name.toStdString());
 }
 
@@ -73,7 +74,8 @@ void measureMissingConsole(Session &session)
     applyPort(form, link);
     QFile::remove(link);
     console.closeMaster();
-    for (const qint64 giveUp = monotonicNs() + 10 * secondNs; !form.BComPort1.Missing();) {
+    for (const qint64 giveUp = monotonicNs() + 10 * secondNs;
+         !control<ComPort>(&form, "BComPort1")->Missing();) {
         if (monotonicNs() > giveUp)
             fail("the program never saw its console go");
         runEventLoopFor(100);
@@ -132,10 +134,11 @@ void measureIdleAndFlood(ProbeApplication &app)
     app.before = [&](QObject *receiver, QEvent *event) {
         if (receiver == &dialog && event->type() == QEvent::Show) {
             ++verdicts;
-            QMetaObject::invokeMethod(dialog.Button1, &QPushButton::click, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(control<QPushButton>(&dialog, "Button1"), &QPushButton::click,
+                                      Qt::QueuedConnection);
         }
     };
-    form.Button3->click();
+    control<QPushButton>(&form, "Button3")->click();
     measureFlood("flood.accepted", session, [&] { return verdicts >= 2; });
     app.before = nullptr;
     printResult("flood.accepted.verdicts", verdicts);

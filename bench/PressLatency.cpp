@@ -4,6 +4,7 @@
 #include "ProbeApplication.h"
 #include "Results.h"
 #include "Session.h"
+#include "testsupport/Controls.h"
 #include "ui/Main.h"
 #include "ui/QweshF.h"
 
@@ -58,10 +59,11 @@ void measurePresses(ProbeApplication &app)
     Press press;
     QEventLoop *waiting = nullptr;
     bool pressing = false;
-    const QPropertyNotifier clockStop = form.Timer1->bindableActive().addNotifier([&] {
-        if (pressing && press.accepted == 0 && !form.Timer1->isActive())
-            press.accepted = monotonicNs();
-    });
+    const QPropertyNotifier clockStop =
+        control<QTimer>(&form, "Timer1")->bindableActive().addNotifier([&] {
+            if (pressing && press.accepted == 0 && !control<QTimer>(&form, "Timer1")->isActive())
+                press.accepted = monotonicNs();
+        });
     app.before = [&](QObject *receiver, QEvent *event) {
         if (!pressing)
             return;
@@ -87,7 +89,7 @@ void measurePresses(ProbeApplication &app)
     for (int i = 0; i < warmUpPresses + measuredPresses; ++i) {
         const int team = 1 + i % 3;
         const bool right = (i / 3) % 2 == 0;
-        form.Button3->click();
+        control<QPushButton>(&form, "Button3")->click();
         press = {};
         press.asked = monotonicNs();
         pressing = true;
@@ -103,7 +105,8 @@ void measurePresses(ProbeApplication &app)
             fail("press " + std::to_string(i) + ": the verdict dialog did not come up");
         if (press.accepted == 0 || press.woken == 0 || press.woken > press.accepted)
             fail("the clock did not stop on the press");
-        if (dialog.Label2->text() != QStringLiteral("Нажата кнопка %1").arg(team))
+        if (control<QLabel>(&dialog, "Label2")->text() !=
+            QStringLiteral("Нажата кнопка %1").arg(team))
             fail("the dialog names the wrong button");
 
         const qint64 sent = feed.sentAt();
@@ -118,9 +121,11 @@ void measurePresses(ProbeApplication &app)
             toShown.push_back(press.shown - sent);
         }
 
-        (right ? dialog.Button2 : dialog.Button1)->click();
+        (right ? control<QPushButton>(&dialog, "Button2")
+               : control<QPushButton>(&dialog, "Button1"))
+            ->click();
         if (!right)
-            form.Button5->click();
+            control<QPushButton>(&form, "Button5")->click();
         if (dialog.isVisible() || session.state.Running != 0)
             fail("the verdict did not end the question");
     }

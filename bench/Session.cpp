@@ -1,4 +1,5 @@
 #include "Session.h"
+#include "testsupport/Controls.h"
 
 #include "Results.h"
 #include "shell/Startup.h"
@@ -25,7 +26,7 @@ Session::Session(int timeLimit)
 
     m_form = StartUp(state, path);
     m_dialog = m_form->findChild<TForm2 *>();
-    if (!m_form->BComPort1.Connected() || !m_dialog)
+    if (!control<ComPort>(m_form.get(), "BComPort1")->Connected() || !m_dialog)
         fail("the program did not open its port");
 }
 

@@ -2,6 +2,7 @@
 #include "Measurements.h"
 #include "Results.h"
 #include "Session.h"
+#include "testsupport/Controls.h"
 #include "ui/Main.h"
 
 #include <QEventLoop>
@@ -22,7 +23,8 @@ void measureSlides(ProbeApplication &)
     std::vector<qint64> paces;
     std::vector<qint64> gaps;
     for (int slide = 0; slide < slides; ++slide) {
-        QTimer *timer = slide % 2 == 0 ? form.Timer2 : form.Timer3;
+        QTimer *timer =
+            slide % 2 == 0 ? control<QTimer>(&form, "Timer2") : control<QTimer>(&form, "Timer3");
         std::vector<qint64> steps;
         QEventLoop loop;
         QObject::connect(timer, &QTimer::timeout, &loop, [&] {
@@ -32,7 +34,7 @@ void measureSlides(ProbeApplication &)
         });
         QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
         const qint64 clicked = monotonicNs();
-        form.Button1->click();
+        control<QPushButton>(&form, "Button1")->click();
         loop.exec();
         if (steps.size() != stepsPerSlide)
             fail("a settings slide took " + std::to_string(steps.size()) + " steps");

@@ -2,7 +2,6 @@
 
 #include "ui/ErrorBox.h"
 #include "ui/Main.h"
-#include "ui/QweshF.h"
 #include "ui/Styles.h"
 
 #include <QApplication>
@@ -20,7 +19,6 @@ std::unique_ptr<TForm1> StartUp(GameState &state, const QString &settingsPath,
     // An error while the window is created is shown before the window; the window still
     // comes up, with whatever its creation did before the error.
     Guarded([&] { form1->FormCreate(); })();
-    form1->setDialog(new TForm2(form1.get(), state, *form1));
 
     const QRect desktop = form1->screen()->availableGeometry();
     form1->move(desktop.center() - form1->rect().center());

@@ -4,6 +4,7 @@
 // "close" it closes the window as the host does and ends.
 
 #include "shell/Startup.h"
+#include "testsupport/Controls.h"
 #include "testsupport/PtyPair.h"
 #include "ui/Main.h"
 
@@ -23,10 +24,9 @@ bool pressAndAnswer(PtyPair &console, QWidget &dialog, char team, const char *ve
     const QDeadlineTimer deadline(10000);
     while (!dialog.isVisible() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    auto *button = dialog.findChild<QPushButton *>(QLatin1String(verdict));
-    if (!dialog.isVisible() || !button)
+    if (!dialog.isVisible())
         return false;
-    button->click();
+    control<QPushButton>(&dialog, verdict)->click();
     return true;
 }
 
@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     GameState state;
     const std::unique_ptr<TForm1> form = StartUp(state, settingsPath, args[1]);
     QWidget *dialog = form->findChild<QWidget *>("Form2");
-    auto *startPause = form->findChild<QPushButton *>("Button3");
+    QPushButton *startPause = control<QPushButton>(form.get(), "Button3");
     startPause->click();
     if (!pressAndAnswer(console, *dialog, 2, "Button2")) // "Да": team 2 +10
         return 1;

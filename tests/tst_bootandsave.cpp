@@ -4,6 +4,7 @@
 #include "settings/BootAndSave.h"
 #include "settings/IntegerText.h"
 #include "settings/ProfileFile.h"
+#include "testsupport/Files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,21 +22,6 @@
 namespace {
 
 const QByteArray missing("<missing>");
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return missing;
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
 
 // Hand-edited: a byte order mark, CRLF, comments, blank lines, other sections, bytes that
 // are not UTF-8, a line without "=", mixed case, blanks and quotes, a duplicate section and
@@ -183,7 +169,8 @@ void TestBootAndSave::init()
 QString TestBootAndSave::unwritablePath() const
 {
     const QString folder = m_dir.filePath(QStringLiteral("plain"));
-    writeAll(folder, "a regular file");
+    if (!writeAll(folder, "a regular file"))
+        qFatal("cannot write %s", qPrintable(folder));
     return folder + QStringLiteral("/Quorvex.ini");
 }
 
@@ -245,7 +232,7 @@ void TestBootAndSave::loadReads()
     QFETCH(qint32, time);
     QFETCH(qint32, type);
 
-    writeAll(iniPath(), content);
+    QVERIFY(writeAll(iniPath(), content));
     LoadSettings(m_state, iniPath(), m_form);
 
     QCOMPARE(m_state.ComPortName, com);
@@ -330,7 +317,7 @@ void TestBootAndSave::apply()
     QFETCH(QString, error);
 
     if (before != missing)
-        writeAll(iniPath(), before);
+        QVERIFY(writeAll(iniPath(), before));
     m_state.ComPortName = "COM1";
     m_state.TimeLimit = 60;
     m_state.TimeLeft = 17;
@@ -363,7 +350,7 @@ void TestBootAndSave::apply()
 
 void TestBootAndSave::applyTwiceGivesSameBytes()
 {
-    writeAll(iniPath(), foreignFixture);
+    QVERIFY(writeAll(iniPath(), foreignFixture));
     m_state.GameType = 1;
     m_form.portText = "COM4";
     m_form.timeText = "45";
@@ -391,7 +378,7 @@ void TestBootAndSave::applyCloseFailureWritesNothing()
 
 void TestBootAndSave::applyOpenFailureKeepsSettings()
 {
-    writeAll(iniPath(), defaultsFile);
+    QVERIFY(writeAll(iniPath(), defaultsFile));
     m_form.openFails = true;
     m_form.portText = "COM9";
     m_form.timeText = "30";

@@ -1,6 +1,7 @@
 #include "base/MonotonicClock.h"
 #include "link/ComPort.h"
 #include "link/PortLock.h"
+#include "testsupport/ProcessCpu.h"
 #include "testsupport/PtyPair.h"
 
 #include <QDir>
@@ -33,13 +34,6 @@ QString errorOf(const std::function<void()> &action)
         return error.message();
     }
     return QString();
-}
-
-qint64 processCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 // Leaves a lock on a device as a program that ended without releasing it does.

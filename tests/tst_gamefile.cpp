@@ -1,4 +1,5 @@
 #include "settings/GameFile.h"
+#include "testsupport/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,19 +9,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
 
 } // namespace
 
@@ -70,7 +58,7 @@ void TestGameFile::unfinished()
     QTemporaryDir dir;
     const QString path = dir.filePath("game.ini");
     if (content != "<missing>")
-        writeAll(path, content);
+        QVERIFY(writeAll(path, content));
     const std::optional<GameFile::Scores> last = GameFile(path).unfinished();
     QCOMPARE(last.has_value(), offered);
     if (offered) {
@@ -107,7 +95,7 @@ void TestGameFile::failedSaveKeepsOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("game.ini");
     const QByteArray old = "[game]\nfinished=0\nscore1=10\nscore2=0\nscore3=0\nstep=1\n";
-    writeAll(path, old);
+    QVERIFY(writeAll(path, old));
     GameState state;
     state.Score2 = 20;
 

@@ -1,5 +1,6 @@
-#include "ProbedWindow.h"
-#include "TestWindow.h"
+#include "testsupport/BoxAnswerer.h"
+#include "testsupport/ProbedWindow.h"
+#include "testsupport/TestWindow.h"
 #include "ui/Main.h"
 #include "ui/QweshF.h"
 
@@ -16,21 +17,6 @@
 #include <QTimer>
 
 using Window = TestWindow<TForm1>;
-
-// Answers the next modal message box with the button of the given text.
-static void answerNextMessageBox(const QString &buttonText, QString *text = nullptr)
-{
-    QTimer::singleShot(0, [buttonText, text] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        if (text)
-            *text = box->text();
-        for (QAbstractButton *button : box->buttons()) {
-            if (button->text() == buttonText)
-                button->click();
-        }
-    });
-}
 
 // A window whose port fails once to give a byte, taking it all the same.
 class FailingReadForm : public TForm1
@@ -62,11 +48,8 @@ private slots:
     void setupFromSettings_data();
     void setupFromSettings();
     void radioButtons();
-    void fullSlides_data();
-    void fullSlides();
+    void slidesIntoView();
     void reversalMidSlide();
-    void stopTwiceStepsFurtherOut();
-    void startWhileClockSlidesOut();
     void wholeQuestion();
     void dialogLayoutAndFocus();
     void closingDialogGivesNoVerdict();
@@ -142,8 +125,7 @@ void TestMainWindow::controls()
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(form.windowTitle().trimmed(), QString());
 
-    auto *widget = form.findChild<QWidget *>(name);
-    QVERIFY(widget);
+    auto *widget = control<QWidget>(&form, name);
     QCOMPARE(widget->parentWidget()->objectName(), parent);
     if (auto *label = qobject_cast<QLabel *>(widget); label && geometry.isEmpty()) {
         QCOMPARE(label->pos(), geometry.topLeft());
@@ -164,17 +146,17 @@ void TestMainWindow::stacking()
     QStringList windowed, pictures;
     for (QObject *child : form.children()) {
         auto *widget = qobject_cast<QWidget *>(child);
-        if (!widget)
+        if (!widget || widget->isWindow()) // the verdict dialog is a window of its own
             continue;
         (qobject_cast<QLabel *>(widget) ? pictures : windowed) << widget->objectName();
     }
     QCOMPARE(windowed, (QStringList{"Button6", "Panel1", "Button1", "Panel4", "Button3", "Button5",
                                     "Button7", "Panel6", "Panel5"}));
     // Pictures lie below every windowed control: they come first.
-    QCOMPARE(form.children().indexOf(form.Image2), 1);
+    QCOMPARE(form.children().indexOf(control<QLabel>(&form, "Image2")), 1);
 
     QStringList tabs;
-    QWidget *widget = form.Edit1;
+    QWidget *widget = control<QLineEdit>(&form, "Edit1");
     for (int i = 0; i < 13; ++i, widget = widget->nextInFocusChain()) {
         while (widget->focusPolicy() == Qt::NoFocus || widget->objectName().isEmpty())
             widget = widget->nextInFocusChain();
@@ -189,29 +171,30 @@ void TestMainWindow::fontsAndTimers()
 {
     GameState state;
     TForm1 form(state, QString());
-    TForm2 dialog(&form, state, form);
+    TForm2 &dialog = *form.findChild<TForm2 *>();
     auto check = [](QWidget *widget, const QString &family, int pixelSize, bool bold) {
         QCOMPARE(widget->font().family(), family);
         QCOMPARE(widget->font().pixelSize(), pixelSize);
         QCOMPARE(widget->font().bold(), bold);
     };
     check(&form, "Tahoma", 11, false);
-    check(form.Button9, "Tahoma", 11, false);
-    check(form.Label6, "Times New Roman", 48, false);
-    for (QWidget *label : {form.Label7, form.Label8, form.Label9, form.Label10})
+    check(control<QPushButton>(&form, "Button9"), "Tahoma", 11, false);
+    check(control<QLabel>(&form, "Label6"), "Times New Roman", 48, false);
+    for (QWidget *label : {control<QLabel>(&form, "Label7"), control<QLabel>(&form, "Label8"),
+                           control<QLabel>(&form, "Label9"), control<QLabel>(&form, "Label10")})
         check(label, "Times New Roman", 19, true);
-    check(dialog.Label1, "Tahoma", 21, true);
-    check(dialog.Label2, "Times New Roman", 21, true);
-    check(dialog.Button1, "Tahoma", 11, false);
+    check(control<QLabel>(&dialog, "Label1"), "Tahoma", 21, true);
+    check(control<QLabel>(&dialog, "Label2"), "Times New Roman", 21, true);
+    check(control<QPushButton>(&dialog, "Button1"), "Tahoma", 11, false);
     QCOMPARE(dialog.windowTitle().trimmed(), QString());
 
-    QCOMPARE(form.Timer1->interval(), 1000);
-    QCOMPARE(form.Timer1->timerType(), Qt::PreciseTimer);
+    QCOMPARE(control<QTimer>(&form, "Timer1")->interval(), 1000);
+    QCOMPARE(control<QTimer>(&form, "Timer1")->timerType(), Qt::PreciseTimer);
     QList<QTimer *> timers = form.findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
     QCOMPARE(timers.size(), 9);
     for (QTimer *timer : timers) {
         QVERIFY(!timer->isActive());
-        if (timer != form.Timer1)
+        if (timer != control<QTimer>(&form, "Timer1"))
             QCOMPARE(timer->interval(), 15);
     }
 }
@@ -244,143 +227,99 @@ void TestMainWindow::setupFromSettings()
     QFETCH(QString, checkedSound);
 
     // The port does not exist: creation stops at the port's error, after the set-up.
-    answerNextMessageBox(QStringLiteral("OK"));
+    BoxAnswerer boxes;
     Window w(settings);
-    QVERIFY(w.form.findChild<QRadioButton *>(checkedMode)->isChecked());
-    QVERIFY(w.form.findChild<QRadioButton *>(checkedSound)->isChecked());
+    QVERIFY(w.radio(checkedMode)->isChecked());
+    QVERIFY(w.radio(checkedSound)->isChecked());
     QTEST(int(w.state.GameType), "gameType");
     QTEST(int(w.state.SoundOn), "soundOn");
-    QTEST(w.form.Label6->text(), "clock");
-    QCOMPARE(w.form.Label6->size(), w.form.Label6->sizeHint());
-    QCOMPARE(w.form.Edit1->text() + " c", w.form.Label6->text());
-    QCOMPARE(w.form.ComboBox1->currentText(), "/nonexistent/tty");
-    QCOMPARE(w.form.ComboBox1->currentIndex(), -1);
+    QTEST(w.label("Label6")->text(), "clock");
+    QCOMPARE(w.label("Label6")->size(), w.label("Label6")->sizeHint());
+    QCOMPARE(w.timeField()->text() + " c", w.label("Label6")->text());
+    QCOMPARE(w.portBox()->currentText(), "/nonexistent/tty");
+    QCOMPARE(w.portBox()->currentIndex(), -1);
     QCOMPARE(w.state.TimeLeft, w.state.TimeLimit);
-    QVERIFY(!w.form.BComPort1.Connected());
+    QVERIFY(!w.port()->Connected());
     QCOMPARE(w.settingsBytes(), settings);
 }
 
 void TestMainWindow::radioButtons()
 {
     Window w;
-    QVERIFY(w.form.BComPort1.Connected());
+    QVERIFY(w.port()->Connected());
     const QByteArray before = w.settingsBytes();
-    QTest::mouseClick(w.form.RadioButton2, Qt::LeftButton); // already checked
+    QTest::mouseClick(w.radio("RadioButton2"), Qt::LeftButton); // already checked
     QCOMPARE(w.state.SoundOn, 0);
     w.state.SoundOn = 7;
-    QTest::mouseClick(w.form.RadioButton2, Qt::LeftButton);
+    QTest::mouseClick(w.radio("RadioButton2"), Qt::LeftButton);
     QCOMPARE(w.state.SoundOn, 7);
-    w.form.RadioButton1->click();
+    w.radio("RadioButton1")->click();
     QCOMPARE(w.state.SoundOn, 1);
-    w.form.RadioButton5->click();
+    w.radio("RadioButton5")->click();
     QCOMPARE(w.state.GameType, 1);
-    QVERIFY(!w.form.RadioButton6->isChecked());
+    QVERIFY(!w.radio("RadioButton6")->isChecked());
     QCOMPARE(w.settingsBytes(), before);
 }
 
-void TestMainWindow::fullSlides_data()
+// Each panel slides into view on its real timers, all four at once, and stops in its place.
+// The steps themselves are the game logic's, checked in tst_slides.
+void TestMainWindow::slidesIntoView()
 {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("panel");
-    QTest::addColumn<QPoint>("shown");
-    QTest::addColumn<QString>("hideCaption");
-
-    QTest::newRow("settings") << "Button1"
-                              << "Panel1" << QPoint(-3, 0) << "Скрыть настройки";
-    QTest::newRow("score") << "Button6"
-                           << "Panel5" << QPoint(0, 65) << "Скрыть счет команд";
-    QTest::newRow("about") << "Button7"
-                           << "Panel6" << QPoint(296, 0) << "Скрыть сведения";
-}
-
-void TestMainWindow::fullSlides()
-{
-    QFETCH(QString, button);
-    QFETCH(QString, panel);
-    QFETCH(QPoint, shown);
-
     Window w;
-    auto *toggle = w.form.findChild<QPushButton *>(button);
-    auto *frame = w.form.findChild<QFrame *>(panel);
-    const QPoint hidden = frame->pos();
-    const QString showCaption = toggle->text();
-
-    toggle->click();
-    QTEST(toggle->text(), "hideCaption");
-    QTRY_COMPARE_WITH_TIMEOUT(frame->pos(), shown, 5000);
-    QTest::qWait(50);
-    QCOMPARE(frame->pos(), shown); // the slide stopped there
-
-    toggle->click();
-    QCOMPARE(toggle->text(), showCaption);
-    QTRY_COMPARE_WITH_TIMEOUT(frame->pos(), hidden, 5000);
-    QCOMPARE(w.state.SettingsSlide + w.state.ScoreSlide + w.state.AboutSlide, 0);
+    w.button("Button3")->click(); // the clock panel comes with the countdown
+    for (const char *toggle : {"Button1", "Button6", "Button7"})
+        w.button(toggle)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (int n = 2; n <= timerCount; ++n) {
+                if (w.timer(n)->isActive())
+                    return false;
+            }
+            return true;
+        }(),
+        5000);
+    QCOMPARE(w.panel("Panel1")->pos(), QPoint(-3, 0));
+    QCOMPARE(w.panel("Panel4")->pos(), QPoint(0, -7));
+    QCOMPARE(w.panel("Panel5")->pos(), QPoint(0, 65));
+    QCOMPARE(w.panel("Panel6")->pos(), QPoint(296, 0));
+    QCOMPARE(w.button("Button1")->text(), "Скрыть настройки");
+    QCOMPARE(w.button("Button6")->text(), "Скрыть счет команд");
+    QCOMPARE(w.button("Button7")->text(), "Скрыть сведения");
 }
 
 void TestMainWindow::reversalMidSlide()
 {
     Window w;
-    w.form.Button7->click();
+    w.button("Button7")->click();
     QTRY_VERIFY(w.state.AboutSlide >= 20);
-    w.form.Button7->click();
+    w.button("Button7")->click();
     const int reversedAt = w.state.AboutSlide;
-    QCOMPARE(w.form.Panel6->x(), 552 - reversedAt);
+    QCOMPARE(w.panel("Panel6")->x(), 552 - reversedAt);
     QVERIFY(reversedAt > 0 && reversedAt < 256);
-    QTRY_COMPARE_WITH_TIMEOUT(w.form.Panel6->x(), 552, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.panel("Panel6")->x(), 552, 5000);
     QCOMPARE(w.state.AboutSlide, 0);
-}
-
-void TestMainWindow::stopTwiceStepsFurtherOut()
-{
-    Window w;
-    w.form.Button5->click();
-    QTRY_VERIFY(!w.form.Timer5->isActive());
-    w.form.Button5->click();
-    QTRY_VERIFY(!w.form.Timer5->isActive());
-    QCOMPARE(w.state.ClockSlide, -4);
-    QCOMPARE(w.form.Panel4->pos(), QPoint(0, -77));
-
-    w.form.Button3->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.form.Timer4->isActive(), 5000);
-    QCOMPARE(w.state.ClockSlide, 66);
-    QCOMPARE(w.form.Panel4->pos(), QPoint(0, -7));
-}
-
-// "Старт" while the clock is still sliding out turns it round where it is.
-void TestMainWindow::startWhileClockSlidesOut()
-{
-    Window w;
-    w.form.Button3->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.form.Timer4->isActive(), 5000);
-    w.form.Button3->click();
-    QTRY_VERIFY(w.state.ClockSlide <= 50);
-    w.form.Button3->click();
-    QVERIFY(!w.form.Timer5->isActive());
-    QVERIFY(w.form.Timer4->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!w.form.Timer4->isActive(), 5000);
-    QCOMPARE(w.form.Panel4->pos(), QPoint(0, -7));
 }
 
 void TestMainWindow::wholeQuestion()
 {
     Window w;
-    QVERIFY(w.form.BComPort1.Connected());
-    QTest::mouseClick(w.form.Button3, Qt::LeftButton);
-    QCOMPARE(w.form.Button3->text(), "Пауза");
-    QVERIFY(w.form.Timer1->isActive());
+    QVERIFY(w.port()->Connected());
+    QTest::mouseClick(w.button("Button3"), Qt::LeftButton);
+    QCOMPARE(w.button("Button3")->text(), "Пауза");
+    QVERIFY(w.timer(1)->isActive());
 
     QVERIFY(w.pty.send(QByteArray(1, 2)));
     QTRY_VERIFY(w.dialog->isVisible());
-    QCOMPARE(w.dialog->Label2->text(), "Нажата кнопка 2");
-    QVERIFY(!w.form.Timer1->isActive());
-    QCOMPARE(w.form.Label6->text(), "60 c");
+    QCOMPARE(w.dialogLabel("Label2")->text(), "Нажата кнопка 2");
+    QVERIFY(!w.timer(1)->isActive());
+    QCOMPARE(w.label("Label6")->text(), "60 c");
 
-    QTest::mouseClick(w.dialog->Button2, Qt::LeftButton);
+    QTest::mouseClick(w.dialogButton("Button2"), Qt::LeftButton);
     QVERIFY(!w.dialog->isVisible());
-    QCOMPARE(w.form.Button3->text(), "Старт");
-    QTest::mouseClick(w.form.Button6, Qt::LeftButton);
-    QCOMPARE(w.form.Label8->text(), "Команда 2:=10");
-    QCOMPARE(w.form.Label8->size(), w.form.Label8->sizeHint());
+    QCOMPARE(w.button("Button3")->text(), "Старт");
+    QTest::mouseClick(w.button("Button6"), Qt::LeftButton);
+    QCOMPARE(w.label("Label8")->text(), "Команда 2:=10");
+    QCOMPARE(w.label("Label8")->size(), w.label("Label8")->sizeHint());
 }
 
 void TestMainWindow::dialogLayoutAndFocus()
@@ -390,23 +329,24 @@ void TestMainWindow::dialogLayoutAndFocus()
     QCOMPARE(d.size(), QSize(341, 91));
     QVERIFY(d.isWindow());
     QCOMPARE(d.parentWidget(), &w.form);
-    QCOMPARE(d.Label1->text(), "Ответ верен?");
-    QCOMPARE(d.Label1->pos(), QPoint(97, 43));
-    QCOMPARE(d.Label2->pos(), QPoint(89, 8));
-    QCOMPARE(d.Button1->geometry(), QRect(16, 48, 75, 25));
-    QCOMPARE(d.Button1->text(), "Нет");
-    QCOMPARE(d.Button2->geometry(), QRect(248, 48, 75, 25));
-    QCOMPARE(d.Button2->text(), "Да");
-    QVERIFY(!d.Button1->isDefault() && !d.Button2->isDefault());
+    QCOMPARE(control<QLabel>(&d, "Label1")->text(), "Ответ верен?");
+    QCOMPARE(control<QLabel>(&d, "Label1")->pos(), QPoint(97, 43));
+    QCOMPARE(control<QLabel>(&d, "Label2")->pos(), QPoint(89, 8));
+    QCOMPARE(control<QPushButton>(&d, "Button1")->geometry(), QRect(16, 48, 75, 25));
+    QCOMPARE(control<QPushButton>(&d, "Button1")->text(), "Нет");
+    QCOMPARE(control<QPushButton>(&d, "Button2")->geometry(), QRect(248, 48, 75, 25));
+    QCOMPARE(control<QPushButton>(&d, "Button2")->text(), "Да");
+    QVERIFY(!control<QPushButton>(&d, "Button1")->isDefault() &&
+            !control<QPushButton>(&d, "Button2")->isDefault());
 
     w.form.show();
-    w.form.Button3->click();
+    w.button("Button3")->click();
     w.pty.send(QByteArray(1, 1));
     QTRY_VERIFY(d.isVisible());
-    QCOMPARE(d.Label2->size(), d.Label2->sizeHint());
-    QCOMPARE(d.focusWidget(), d.Button1);
+    QCOMPARE(control<QLabel>(&d, "Label2")->size(), control<QLabel>(&d, "Label2")->sizeHint());
+    QCOMPARE(d.focusWidget(), control<QPushButton>(&d, "Button1"));
     // Space on the focused button answers "Нет": team 1 is out, the others play on.
-    QTest::keyClick(d.Button1, Qt::Key_Space);
+    QTest::keyClick(control<QPushButton>(&d, "Button1"), Qt::Key_Space);
     QVERIFY(!d.isVisible());
     QCOMPARE(w.state.TeamArmed[1], 0);
     QCOMPARE(w.state.TimeLeft, 20);
@@ -415,33 +355,33 @@ void TestMainWindow::dialogLayoutAndFocus()
     QTRY_VERIFY(d.isVisible());
     d.move(d.pos() + QPoint(40, 30));
     const QPoint moved = d.pos();
-    d.Button2->setFocus();
-    QTest::keyClick(d.Button2, Qt::Key_Space); // "Да"
+    control<QPushButton>(&d, "Button2")->setFocus();
+    QTest::keyClick(control<QPushButton>(&d, "Button2"), Qt::Key_Space); // "Да"
     QVERIFY(!d.isVisible());
     QCOMPARE(w.state.Score3, 20);
 
     w.pty.send(QByteArray(1, 2));
     QTRY_VERIFY(d.isVisible());
     QCOMPARE(d.pos(), moved);
-    QCOMPARE(d.focusWidget(), d.Button2);
+    QCOMPARE(d.focusWidget(), control<QPushButton>(&d, "Button2"));
 }
 
 void TestMainWindow::closingDialogGivesNoVerdict()
 {
     Window w;
-    w.form.Button3->click();
+    w.button("Button3")->click();
     w.pty.send(QByteArray(1, 3));
     QTRY_VERIFY(w.dialog->isVisible());
     w.dialog->close();
     QVERIFY(!w.dialog->isVisible());
     QVERIFY(w.form.isEnabled());
     QCOMPARE(w.state.QuestionStep, 0);
-    QVERIFY(!w.form.Timer1->isActive());
+    QVERIFY(!w.timer(1)->isActive());
     QCOMPARE(w.state.AcceptPresses, 0);
     // Frozen until the host pauses and starts again.
-    w.form.Button3->click();
-    w.form.Button3->click();
-    QVERIFY(w.form.Timer1->isActive());
+    w.button("Button3")->click();
+    w.button("Button3")->click();
+    QVERIFY(w.timer(1)->isActive());
 }
 
 void TestMainWindow::resetScores_data()
@@ -460,20 +400,19 @@ void TestMainWindow::resetScores()
     QFETCH(QString, answer);
 
     Window w;
-    w.form.Button3->click();
+    w.button("Button3")->click();
     w.pty.send(QByteArray(1, 2));
     QTRY_VERIFY(w.dialog->isVisible());
-    w.dialog->Button2->click();
-    w.form.Button6->click();
-    QCOMPARE(w.form.Label8->text(), "Команда 2:=10");
+    w.dialogButton("Button2")->click();
+    w.button("Button6")->click();
+    QCOMPARE(w.label("Label8")->text(), "Команда 2:=10");
 
-    QString question;
-    answerNextMessageBox(answer, &question);
-    w.form.Button9->click();
-    QCOMPARE(question, "Обнулить счет команд?");
+    BoxAnswerer boxes(answer);
+    w.button("Button9")->click();
+    QCOMPARE(boxes.texts(), QStringList{"Обнулить счет команд?"});
     QTEST(int(w.state.Score2), "score2");
     QTEST(int(w.state.QuestionStep), "step");
-    QTEST(w.form.Label8->text(), "line");
+    QTEST(w.label("Label8")->text(), "line");
 }
 
 // Enter in the reset question keeps the scores.
@@ -481,16 +420,10 @@ void TestMainWindow::resetQuestionDefaultsToNo()
 {
     Window w;
     w.state.Score1 = 30;
-    QString focused;
-    QTimer::singleShot(0, [&focused] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (auto *button = qobject_cast<QPushButton *>(box->focusWidget()))
-            focused = button->text();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    w.form.Button9->click();
+    BoxAnswerer boxes{QString()}; // answers with Enter
+    w.button("Button9")->click();
     QCOMPARE(w.state.Score1, 30);
-    QCOMPARE(focused, "Нет");
+    QCOMPARE(boxes.boxes.value(0).focused, "Нет");
 }
 
 // Neither a typo in the time field nor a settings file that cannot be written leaves the
@@ -520,21 +453,20 @@ void TestMainWindow::failedApplyKeepsConsole()
         QVERIFY(QFile::remove(w.path()));
         QVERIFY(QDir().mkdir(w.path()));
     }
-    w.form.Button3->click();
-    w.form.Edit1->setText(time);
-    QString shown;
-    answerNextMessageBox(QStringLiteral("OK"), &shown);
-    w.form.Button2->click();
-    QCOMPARE(shown, error.arg(QDir::toNativeSeparators(w.path())));
+    w.button("Button3")->click();
+    w.timeField()->setText(time);
+    BoxAnswerer boxes;
+    w.button("Button2")->click();
+    QCOMPARE(boxes.texts(), QStringList{error.arg(QDir::toNativeSeparators(w.path()))});
     if (fileWritable)
         QCOMPARE(w.settingsBytes(), before);
     QTEST(int(w.state.TimeLimit), "timeLimit");
     QCOMPARE(w.state.Running, 1);
-    QVERIFY(w.form.BComPort1.Connected());
+    QVERIFY(w.port()->Connected());
 
     QVERIFY(w.pty.send(QByteArray(1, 3)));
     QTRY_VERIFY(w.dialog->isVisible());
-    QCOMPARE(w.dialog->Label2->text(), "Нажата кнопка 3");
+    QCOMPARE(w.dialogLabel("Label2")->text(), "Нажата кнопка 3");
 }
 
 void TestMainWindow::doubleClickOnVerdictCountsOnce_data()
@@ -551,11 +483,11 @@ void TestMainWindow::doubleClickOnVerdictCountsOnce()
     QFETCH(QString, button);
 
     Window w;
-    w.form.RadioButton5->click(); // Tolmara: a wrong answer costs points
-    w.form.Button3->click();
+    w.radio("RadioButton5")->click(); // Tolmara: a wrong answer costs points
+    w.button("Button3")->click();
     QVERIFY(w.pty.send(QByteArray(1, 2)));
     QTRY_VERIFY(w.dialog->isVisible());
-    auto *verdict = w.dialog->findChild<QPushButton *>(button);
+    auto *verdict = w.dialogButton(button);
     // The second click arrives before the dialog is gone from the screen.
     QTest::mouseClick(verdict, Qt::LeftButton);
     QTest::mouseClick(verdict, Qt::LeftButton);
@@ -569,12 +501,12 @@ void TestMainWindow::pressErrorShowsNoBox()
 {
     TestWindow<FailingReadForm> w;
     BoxAnswerer boxes(QStringLiteral("OK"));
-    w.form.Button3->click();
+    w.button("Button3")->click();
 
     w.form.failNextRead = true;
     bool escaped = false;
     try {
-        emit w.form.BComPort1.RxChar(1);
+        emit w.port()->RxChar(1);
     } catch (const AppError &) {
         escaped = true;
     }
@@ -585,12 +517,12 @@ void TestMainWindow::pressErrorShowsNoBox()
     QVERIFY(w.pty.send(QByteArray(1, 1)));
     QTRY_VERIFY(!w.form.failNextRead);
     QVERIFY(!w.dialog->isVisible());
-    QVERIFY(w.form.Timer1->isActive());
+    QVERIFY(w.timer(1)->isActive());
     QVERIFY(w.pty.send(QByteArray(1, 2)));
     QTRY_VERIFY(w.dialog->isVisible());
-    QCOMPARE(w.dialog->Label2->text(), "Нажата кнопка 2");
-    QVERIFY(w.form.BComPort1.Connected());
-    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(w.dialogLabel("Label2")->text(), "Нажата кнопка 2");
+    QVERIFY(w.port()->Connected());
+    QCOMPARE(boxes.texts(), QStringList());
 }
 
 // The console goes while the host weighs an answer: the title says so, the game goes on, and
@@ -603,9 +535,9 @@ void TestMainWindow::consoleVanishesAndComesBack()
     QVERIFY(QFile::link(console->slavePath(), link));
     Window w("[setting]\ncom=" + link.toUtf8() + "\n");
     BoxAnswerer boxes(QStringLiteral("OK"));
-    QVERIFY(w.form.BComPort1.Connected());
+    QVERIFY(w.port()->Connected());
     QCOMPARE(w.form.windowTitle(), " ");
-    w.form.Button3->click();
+    w.button("Button3")->click();
     QVERIFY(console->send(QByteArray(1, 1)));
     QTRY_VERIFY(w.dialog->isVisible());
 
@@ -613,19 +545,19 @@ void TestMainWindow::consoleVanishesAndComesBack()
     console->closeMaster();
     QTRY_COMPARE(w.form.windowTitle(), "Пульт не подключен (" + link + ")");
     QVERIFY(w.dialog->isVisible());
-    w.dialog->Button1->click(); // "Нет": the others play on
+    w.dialogButton("Button1")->click(); // "Нет": the others play on
     QCOMPARE(w.state.TeamArmed[1], 0);
     QTRY_COMPARE(w.state.TimeLeft, 19);
-    QVERIFY(w.form.Timer1->isActive());
+    QVERIFY(w.timer(1)->isActive());
 
     console = std::make_unique<PtyPair>();
     QVERIFY(QFile::link(console->slavePath(), link));
-    QTRY_VERIFY(w.form.BComPort1.Connected());
+    QTRY_VERIFY(w.port()->Connected());
     QCOMPARE(w.form.windowTitle(), " ");
     QVERIFY(console->send(QByteArray(1, 2)));
     QTRY_VERIFY(w.dialog->isVisible());
-    QCOMPARE(w.dialog->Label2->text(), "Нажата кнопка 2");
-    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(w.dialogLabel("Label2")->text(), "Нажата кнопка 2");
+    QCOMPARE(boxes.texts(), QStringList());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 #include "Utf16File.h"
 #include "settings/ProfileFile.h"
+#include "testsupport/Files.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -36,21 +37,6 @@ const QByteArray windowsFixture = "; Quorvex\r\n"
                                   "extra=here\r\n"
                                   "[After]\r\n"
                                   "type=3\r\n";
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
 
 // Every entry under folder with what it is: a link's text, a file's content, a device's
 // number.
@@ -186,7 +172,7 @@ void TestProfileFile::readString()
     QFETCH(QString, key);
     QFETCH(QString, expected);
 
-    writeAll(iniPath(), content);
+    QVERIFY(writeAll(iniPath(), content));
     QCOMPARE(ProfileFile(iniPath()).ReadString(section, key, "<default>"), expected);
     QCOMPARE(readAll(iniPath()), content);
 }
@@ -217,7 +203,7 @@ void TestProfileFile::readInteger()
     QFETCH(qint32, expected);
 
     const QByteArray content = "[setting]\r\ntime=" + value + "\r\n";
-    writeAll(iniPath(), content);
+    QVERIFY(writeAll(iniPath(), content));
     QCOMPARE(ProfileFile(iniPath()).ReadInteger("setting", "time", 60), expected);
     QCOMPARE(ProfileFile(iniPath()).ReadInteger("setting", "missing", 60), 60);
     QCOMPARE(readAll(iniPath()), content);
@@ -337,7 +323,7 @@ void TestProfileFile::write()
 
     QFile::remove(iniPath());
     if (before != "<missing>")
-        writeAll(iniPath(), before);
+        QVERIFY(writeAll(iniPath(), before));
     ProfileFile(iniPath()).WriteString("setting", key, value);
     QCOMPARE(readAll(iniPath()), after);
 }
@@ -370,7 +356,7 @@ void TestProfileFile::writeReadsBack()
     QFETCH(QByteArray, before);
     QFETCH(QString, value);
 
-    writeAll(iniPath(), before);
+    QVERIFY(writeAll(iniPath(), before));
     ProfileFile ini(iniPath());
     ini.WriteString("setting", "com", value);
     ini.WriteString("setting", "new", value);
@@ -387,7 +373,7 @@ void TestProfileFile::writeFailure_data()
 {
     QTest::addColumn<QString>("path");
 
-    writeAll(m_dir.filePath("plain"), "not a folder");
+    QVERIFY(writeAll(m_dir.filePath("plain"), "not a folder"));
     QTest::newRow("folder is a regular file") << m_dir.filePath("plain/test.ini");
     QTest::newRow("folder missing") << m_dir.filePath("absent/test.ini");
     QTest::newRow("path is a folder") << m_dir.path();
@@ -473,13 +459,13 @@ void TestProfileFile::unusualFile()
         device("zero", 5);
     } else if (kind == "over limit" || kind == "at limit") {
         const qsizetype size = ProfileFile::MaxFileSize + (kind == "over limit" ? 1 : 0);
-        writeAll(path, fixture + QByteArray(size - fixture.size(), ';'));
+        QVERIFY(writeAll(path, fixture + QByteArray(size - fixture.size(), ';')));
     } else if (kind == "link") {
-        writeAll(dir.filePath("target.ini"), fixture);
+        QVERIFY(writeAll(dir.filePath("target.ini"), fixture));
         link("target.ini", "Quorvex.ini");
     } else if (kind == "link chain") {
         QVERIFY(QDir(dir.path()).mkdir("sub"));
-        writeAll(dir.filePath("sub/target.ini"), fixture);
+        QVERIFY(writeAll(dir.filePath("sub/target.ini"), fixture));
         link("target.ini", "sub/link.ini");
         link("sub/link.ini", "Quorvex.ini");
     } else if (kind == "dangling link") {
@@ -523,7 +509,7 @@ void TestProfileFile::writeKeepsPermissions()
     const QByteArray path = QFile::encodeName(iniPath());
     QFile::remove(iniPath());
     if (mode >= 0) {
-        writeAll(iniPath(), "[setting]\ncom=COM1\n");
+        QVERIFY(writeAll(iniPath(), "[setting]\ncom=COM1\n"));
         QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
     }
     ProfileFile(iniPath()).WriteString("setting", "com", "COM4");
@@ -553,7 +539,7 @@ void TestProfileFile::fullDisk()
     QTemporaryDir dir;
     const QString path = dir.filePath("Quorvex.ini");
     const QByteArray before = "; " + QByteArray(3000, 'x') + "\r\n[setting]\r\ncom=COM1\r\n";
-    writeAll(path, before);
+    QVERIFY(writeAll(path, before));
     const QByteArray folder = QFile::encodeName(dir.path());
     if (inPlace) {
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);

@@ -1,7 +1,8 @@
-#include "PressWinner.h"
-#include "ProbedWindow.h"
 #include "game/Question.h"
 #include "settings/IntegerText.h"
+#include "testsupport/BoxAnswerer.h"
+#include "testsupport/Judges.h"
+#include "testsupport/ProbedWindow.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -51,27 +52,6 @@ void withoutPlatformNotes(QtMsgType type, const QMessageLogContext &context, con
         testLogHandler(type, context, text);
 }
 
-struct Scores
-{
-    qint32 score[4] = {};
-    qint32 step = 0;
-    bool operator==(const Scores &) const = default;
-};
-
-Scores scoresOf(const GameState &s)
-{
-    return {{0, s.Score1, s.Score2, s.Score3}, s.QuestionStep};
-}
-
-Scores scored(Scores scores, int team, int sign)
-{
-    ++scores.step;
-    if (team != 0)
-        scores.score[team] += sign * 10 * scores.step;
-    scores.step %= 5;
-    return scores;
-}
-
 // Time field texts, and whether the integer-text rule takes them.
 const QList<std::pair<QString, bool>> timeTexts = {
     {"60", true},   {"5", true},    {" 7", true},   {"0x1E", true}, {"-5", true},
@@ -101,7 +81,7 @@ public:
         // always plays the same session.
         for (QTimer *timer : timers())
             timer->setInterval(24 * 3600 * 1000);
-        m_clock = w.form.Label6->text();
+        m_clock = w.label("Label6")->text();
     }
 
     // Plays one random event and returns what went wrong, if anything.
@@ -127,9 +107,10 @@ public:
 private:
     QList<QTimer *> timers() const
     {
-        const TForm1 &f = w.form;
-        return {f.Timer1, f.Timer2, f.Timer3, f.Timer4, f.Timer5,
-                f.Timer6, f.Timer7, f.Timer8, f.Timer9};
+        QList<QTimer *> timers;
+        for (int n = 1; n <= timerCount; ++n)
+            timers << w.timer(n);
+        return timers;
     }
 
     void note(const QString &event)
@@ -148,21 +129,20 @@ private:
     // One event, or "no event" when the one drawn cannot happen now.
     QString playOne(const GameState &before)
     {
-        TForm1 &f = w.form;
         const int draw = m_random.bounded(100);
         if (draw < 8) {
             note("Старт/Пауза");
-            f.Button3->click();
+            w.button("Button3")->click();
         } else if (draw < 12) {
             note("Стоп");
-            f.Button5->click();
+            w.button("Button5")->click();
             m_expectedTimeLeft = w.state.TimeLimit;
             m_clock = ClockText(w.state.TimeLimit);
         } else if (draw < 30) {
-            if (!f.Timer1->isActive())
+            if (!w.timer(1)->isActive())
                 return QStringLiteral("no event");
             note("Timer1");
-            tick(f.Timer1);
+            tick(w.timer(1));
             m_expectedTimeLeft = qint32(quint32(before.TimeLeft) - 1u);
             m_clock = ClockText(m_expectedTimeLeft);
             if (m_expectedTimeLeft <= 0)
@@ -178,13 +158,14 @@ private:
         } else if (draw < 65) {
             return sendBytes(before);
         } else if (draw < 71) {
-            QPushButton *toggles[] = {f.Button1, f.Button6, f.Button7};
+            QPushButton *toggles[] = {w.button("Button1"), w.button("Button6"),
+                                      w.button("Button7")};
             QPushButton *toggle = toggles[m_random.bounded(3)];
             note(toggle->objectName());
             toggle->click();
         } else if (draw < 74) {
-            QRadioButton *radios[] = {f.RadioButton1, f.RadioButton2, f.RadioButton5,
-                                      f.RadioButton6};
+            QRadioButton *radios[] = {w.radio("RadioButton1"), w.radio("RadioButton2"),
+                                      w.radio("RadioButton5"), w.radio("RadioButton6")};
             QRadioButton *radio = radios[m_random.bounded(4)];
             note(radio->objectName());
             radio->click();
@@ -194,9 +175,9 @@ private:
             const bool yes = m_random.bounded(2) == 0;
             note(QStringLiteral("Обнулить счет, ") + (yes ? "Да" : "Нет"));
             BoxAnswerer answer(yes ? QStringLiteral("Да") : QStringLiteral("Нет"));
-            f.Button9->click();
-            if (answer.texts != QStringList{QStringLiteral("Обнулить счет команд?")})
-                return QStringLiteral("reset asked ") + answer.texts.join('|');
+            w.button("Button9")->click();
+            if (answer.texts() != QStringList{QStringLiteral("Обнулить счет команд?")})
+                return QStringLiteral("reset asked ") + answer.texts().join('|');
             if (yes)
                 m_expectedScores = Scores();
         } else {
@@ -211,7 +192,7 @@ private:
         for (int n = 1 + m_random.bounded(4); n > 0; --n)
             bytes += char(m_random.bounded(2) ? 1 + m_random.bounded(3) : m_random.bounded(256));
         note(QStringLiteral("bytes ") + bytes.toHex(' '));
-        if (!w.form.BComPort1.Connected()) {
+        if (!w.port()->Connected()) {
             // Nobody reads them; the next opening of the port discards them. Keep the line
             // from filling up.
             if (w.pty.lineHasBytes())
@@ -241,7 +222,7 @@ private:
             ++m_expectedShows;
             m_dialogTeam = winner;
             if (w.state.PressedButton != winner || !w.dialog->isVisible() ||
-                w.dialog->Label2->text() != DialogLine(winner) || w.form.Timer1->isActive())
+                w.dialogLabel("Label2")->text() != DialogLine(winner) || w.timer(1)->isActive())
                 return QStringLiteral("team %1 pressed first; the dialog names byte %2")
                     .arg(winner)
                     .arg(w.state.PressedButton);
@@ -254,29 +235,27 @@ private:
 
     QString apply(const GameState &before)
     {
-        TForm1 &f = w.form;
         const auto &[timeText, goodTime] = timeTexts[m_random.bounded(int(timeTexts.size()))];
         const bool goodPort = m_random.bounded(5) != 0;
         const QString port =
             goodPort ? w.pty.slavePath() : missingPorts[m_random.bounded(int(missingPorts.size()))];
         note(QStringLiteral("apply time \"%1\" port \"%2\"").arg(timeText, port));
-        f.Edit1->setText(timeText);
-        f.ComboBox1->setEditText(port);
-        const bool wasOpen = f.BComPort1.Connected();
+        w.timeField()->setText(timeText);
+        w.portBox()->setEditText(port);
+        const bool wasOpen = w.port()->Connected();
         BoxAnswerer answer(QStringLiteral("OK"));
-        f.Button2->click();
+        w.button("Button2")->click();
 
         const QStringList expectedBoxes =
             !goodTime
                 ? QStringList{QStringLiteral("''%1'' is not a valid integer value.").arg(timeText)}
             : !goodPort ? QStringList{QStringLiteral("Попытка открыть несуществующий COM-порт.")}
                         : QStringList();
-        if (answer.texts != expectedBoxes)
-            return QStringLiteral("apply showed ") + answer.texts.join('|');
+        if (answer.texts() != expectedBoxes)
+            return QStringLiteral("apply showed ") + answer.texts().join('|');
         // A refused time leaves the port as it was.
-        if (f.BComPort1.Connected() != (goodTime ? goodPort : wasOpen))
-            return QStringLiteral("the port is %1")
-                .arg(f.BComPort1.Connected() ? "open" : "closed");
+        if (w.port()->Connected() != (goodTime ? goodPort : wasOpen))
+            return QStringLiteral("the port is %1").arg(w.port()->Connected() ? "open" : "closed");
         if (!goodTime && w.state.TimeLimit != before.TimeLimit)
             return QStringLiteral("a refused time changed the time limit");
         if (goodTime && w.state.TimeLimit != StrToInt(timeText))
@@ -293,7 +272,7 @@ private:
         const bool scores = team != 0;
         if (draw < 90) {
             note("Нет");
-            w.dialog->Button1->click();
+            w.dialogButton("Button1")->click();
             if (scores)
                 m_expectedScores = scored(m_expectedScores, team, before.GameType == 1 ? -1 : 0);
             m_expectedTimeLeft = 20;
@@ -301,7 +280,7 @@ private:
                 return QStringLiteral("the team that answered wrong is still armed");
         } else if (draw < 97) {
             note("Да");
-            w.dialog->Button2->click();
+            w.dialogButton("Button2")->click();
             if (scores)
                 m_expectedScores = scored(m_expectedScores, team, 1);
             m_expectedTimeLeft = w.state.TimeLimit;
@@ -344,21 +323,23 @@ private:
             if (flag != 0 && flag != 1)
                 return QStringLiteral("a flag holds %1").arg(flag);
         }
-        if (f.Panel1->pos() != QPoint(-173 + s.SettingsSlide, 0) ||
-            f.Panel4->pos() != QPoint(0, -73 + s.ClockSlide) ||
-            f.Panel5->pos() != QPoint(0, 255 - s.ScoreSlide) ||
-            f.Panel6->pos() != QPoint(552 - s.AboutSlide, 0))
+        if (w.panel("Panel1")->pos() != QPoint(-173 + s.SettingsSlide, 0) ||
+            w.panel("Panel4")->pos() != QPoint(0, -73 + s.ClockSlide) ||
+            w.panel("Panel5")->pos() != QPoint(0, 255 - s.ScoreSlide) ||
+            w.panel("Panel6")->pos() != QPoint(552 - s.AboutSlide, 0))
             return QStringLiteral("a panel is not at its hidden position plus its offset");
         for (const qint32 offset : {s.SettingsSlide, s.ClockSlide, s.ScoreSlide, s.AboutSlide}) {
             if (offset % 2 != 0)
                 return QStringLiteral("an odd offset %1").arg(offset);
         }
-        if (f.Button3->text() != (s.Running ? QStringLiteral("Пауза") : QStringLiteral("Старт")))
+        if (w.button("Button3")->text() !=
+            (s.Running ? QStringLiteral("Пауза") : QStringLiteral("Старт")))
             return QStringLiteral("Button3 reads %1 with Running %2")
-                .arg(f.Button3->text())
+                .arg(w.button("Button3")->text())
                 .arg(s.Running);
-        if (f.Label6->text() != m_clock)
-            return QStringLiteral("the clock reads %1, expected %2").arg(f.Label6->text(), m_clock);
+        if (w.label("Label6")->text() != m_clock)
+            return QStringLiteral("the clock reads %1, expected %2")
+                .arg(w.label("Label6")->text(), m_clock);
         return QString();
     }
 
@@ -377,7 +358,7 @@ void TestSoak::randomSession()
     const quint32 seed = quint32(envNumber("QUORVEX_SOAK_SEED", 1));
     testLogHandler = qInstallMessageHandler(withoutPlatformNotes);
     Session session(seed);
-    QVERIFY(session.w.form.BComPort1.Connected());
+    QVERIFY(session.w.port()->Connected());
 
     QElapsedTimer clock;
     clock.start();

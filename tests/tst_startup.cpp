@@ -4,6 +4,9 @@
 #include "settings/BootAndSave.h"
 #include "settings/GameFile.h"
 #include "shell/Startup.h"
+#include "testsupport/BoxAnswerer.h"
+#include "testsupport/Controls.h"
+#include "testsupport/Files.h"
 #include "testsupport/PtyPair.h"
 #include "ui/ErrorBox.h"
 #include "ui/Main.h"
@@ -23,51 +26,11 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
-// Answers every message box that comes up with its first button, and remembers what it said.
-class MessageBoxes : public QObject
-{
-public:
-    struct Seen
-    {
-        QString caption;
-        QString text;
-        QMessageBox::Icon icon;
-        QStringList buttons;
-    };
-
-    MessageBoxes()
-    {
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            Seen seen{box->windowTitle(), box->text(), box->icon(), {}};
-            for (QAbstractButton *button : box->buttons())
-                seen.buttons << button->text();
-            boxes << seen;
-            QAbstractButton *button = box->buttons().constFirst();
-            for (QAbstractButton *other : box->buttons()) {
-                if (other->text() == answer)
-                    button = other;
-            }
-            button->click();
-        });
-        m_poll.start(5);
-    }
-
-    QList<Seen> boxes;
-    QString answer; // the button to click; the first one when no button has this text
-
-private:
-    QTimer m_poll;
-};
-
 static QString writeSettings(const QTemporaryDir &dir, const QByteArray &content)
 {
     const QString path = dir.filePath(QStringLiteral("Quorvex.ini"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
+    if (!writeAll(path, content))
+        qFatal("cannot write %s", qPrintable(path));
     return path;
 }
 
@@ -151,10 +114,10 @@ void TestStartup::errorBoxText()
 
 void TestStartup::errorBoxLooksAsDesigned()
 {
-    MessageBoxes watcher;
+    BoxAnswerer watcher;
     ShowException(AppError(QStringLiteral("Порт занят другой программой")));
     QCOMPARE(watcher.boxes.size(), 1);
-    const MessageBoxes::Seen &box = watcher.boxes.first();
+    const BoxAnswerer::Seen &box = watcher.boxes.first();
     QCOMPARE(box.caption, ApplicationTitle(QCoreApplication::applicationFilePath()));
     QCOMPARE(box.caption, "tst_startup");
     QCOMPARE(box.text, "Порт занят другой программой.");
@@ -170,17 +133,17 @@ void TestStartup::unwritableSettingsFolder()
     const QString notAFolder = writeSettings(dir, "a regular file");
     const QString path = notAFolder + QStringLiteral("/Quorvex.ini");
 
-    MessageBoxes watcher;
+    BoxAnswerer watcher;
     GameState state;
     const std::unique_ptr<TForm1> form = StartUp(state, path);
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes.first().text, "Unable to write to " + path + ".");
     QVERIFY(form->isVisible());
-    QVERIFY(!form->BComPort1.Connected());
-    QCOMPARE(form->ComboBox1->currentText(), QString());
-    QCOMPARE(form->ComboBox1->count(), 0);
-    QCOMPARE(form->Edit1->text(), QString());
-    QCOMPARE(form->Label6->text(), QString());
+    QVERIFY(!control<ComPort>(form.get(), "BComPort1")->Connected());
+    QCOMPARE(control<QComboBox>(form.get(), "ComboBox1")->currentText(), QString());
+    QCOMPARE(control<QComboBox>(form.get(), "ComboBox1")->count(), 0);
+    QCOMPARE(control<QLineEdit>(form.get(), "Edit1")->text(), QString());
+    QCOMPARE(control<QLabel>(form.get(), "Label6")->text(), QString());
     for (QRadioButton *radio : form->findChildren<QRadioButton *>())
         QVERIFY(!radio->isChecked());
     QCOMPARE(state.TimeLimit, 0);
@@ -193,19 +156,20 @@ void TestStartup::missingPort()
     QTemporaryDir dir;
     const QString path = writeSettings(dir, "[setting]\ncom=/dev/quorvex-no-such-port\n");
 
-    MessageBoxes watcher;
+    BoxAnswerer watcher;
     GameState state;
     const std::unique_ptr<TForm1> form = StartUp(state, path);
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes.first().text, "Попытка открыть несуществующий COM-порт.");
     QVERIFY(form->isVisible());
-    QVERIFY(!form->BComPort1.Connected());
+    QVERIFY(!control<ComPort>(form.get(), "BComPort1")->Connected());
     QCOMPARE(form->windowTitle(), "Пульт не подключен (/dev/quorvex-no-such-port)");
     QStringList ports;
     ListSerialPorts(ports);
-    QCOMPARE(form->ComboBox1->count(), ports.size());
-    QCOMPARE(form->ComboBox1->currentText(), "/dev/quorvex-no-such-port");
-    QCOMPARE(form->Label6->text(), "60 c");
+    QCOMPARE(control<QComboBox>(form.get(), "ComboBox1")->count(), ports.size());
+    QCOMPARE(control<QComboBox>(form.get(), "ComboBox1")->currentText(),
+             "/dev/quorvex-no-such-port");
+    QCOMPARE(control<QLabel>(form.get(), "Label6")->text(), "60 c");
     QVERIFY(!form->findChild<TForm2 *>()->isVisible());
 
     // Under the style, every control keeps the window's font, on the panels as well.
@@ -235,22 +199,22 @@ void TestStartup::missingPortIsWatched()
     const QString link = dir.filePath(QStringLiteral("console"));
     const QString path = writeSettings(
         dir, "[setting]\ncom=" + (atStart ? link : first.slavePath()).toUtf8() + "\n");
-    MessageBoxes watcher;
+    BoxAnswerer watcher;
     GameState state;
     const std::unique_ptr<TForm1> form = StartUp(state, path);
     if (!atStart) {
-        QVERIFY(form->BComPort1.Connected());
+        QVERIFY(control<ComPort>(form.get(), "BComPort1")->Connected());
         QCOMPARE(form->windowTitle(), " ");
-        form->ComboBox1->setEditText(link);
-        form->Button2->click();
+        control<QComboBox>(form.get(), "ComboBox1")->setEditText(link);
+        control<QPushButton>(form.get(), "Button2")->click();
     }
     QTRY_COMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes.first().text, "Попытка открыть несуществующий COM-порт.");
-    QVERIFY(!form->BComPort1.Connected());
+    QVERIFY(!control<ComPort>(form.get(), "BComPort1")->Connected());
     QCOMPARE(form->windowTitle(), "Пульт не подключен (" + link + ")");
 
     QVERIFY(QFile::link(console.slavePath(), link));
-    QTRY_VERIFY(form->BComPort1.Connected());
+    QTRY_VERIFY(control<ComPort>(form.get(), "BComPort1")->Connected());
     QCOMPARE(form->windowTitle(), " ");
     QCOMPARE(watcher.boxes.size(), 1);
 }
@@ -264,14 +228,14 @@ void TestStartup::refusedPortName()
     const QString path =
         writeSettings(dir, "[setting]\ncom=" + pty.slavePath().toUtf8() + QByteArray("\0x\n", 3));
     for (int start = 1; start <= 2; ++start) {
-        MessageBoxes watcher;
+        BoxAnswerer watcher;
         GameState state;
         const std::unique_ptr<TForm1> form = StartUp(state, path);
         QCOMPARE(state.ComPortName, pty.slavePath() + QChar(0) + "x");
         QCOMPARE(watcher.boxes.size(), 1);
         QCOMPARE(watcher.boxes.first().text, "Попытка открыть несуществующий COM-порт.");
-        QVERIFY(!form->BComPort1.Connected());
-        QVERIFY(form->BComPort1.Missing());
+        QVERIFY(!control<ComPort>(form.get(), "BComPort1")->Connected());
+        QVERIFY(control<ComPort>(form.get(), "BComPort1")->Missing());
         QVERIFY(!QFile::exists(portLockFilePath(pty.slavePath())));
     }
 }
@@ -294,11 +258,11 @@ void TestStartup::firstStartWithCom1()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Quorvex.ini"));
-    MessageBoxes watcher;
+    BoxAnswerer watcher;
     GameState state;
     const std::unique_ptr<TForm1> form = StartUp(state, path);
     QCOMPARE(watcher.boxes.size(), 0);
-    QVERIFY(form->BComPort1.Connected());
+    QVERIFY(control<ComPort>(form.get(), "BComPort1")->Connected());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), "[setting]\ncom=COM1\nsound=0\ntime=60\ntype=2\n");
@@ -310,10 +274,10 @@ void TestStartup::closeFailsWhilePortCannotClose()
     PtyPair pty;
     QTemporaryDir dir;
     const QString path = writeSettings(dir, "[setting]\ncom=" + pty.slavePath().toUtf8() + "\n");
-    MessageBoxes watcher;
+    BoxAnswerer watcher;
     GameState state;
     const std::unique_ptr<TForm1> form = StartUp(state, path);
-    QVERIFY(form->BComPort1.Connected());
+    QVERIFY(control<ComPort>(form.get(), "BComPort1")->Connected());
 
     // A hung-up terminal refuses to drop its modem lines; the link has not yet seen the
     // hang-up, as no event has been handled since.
@@ -331,7 +295,7 @@ void TestStartup::closingWithDialogUpEndsProgram()
     const QString path = writeSettings(dir, "[setting]\ncom=" + pty.slavePath().toUtf8() + "\n");
     GameState state;
     const std::unique_ptr<TForm1> form = StartUp(state, path);
-    form->Button3->click();
+    control<QPushButton>(form.get(), "Button3")->click();
     pty.send(QByteArray(1, 1));
     auto *dialog = form->findChild<TForm2 *>();
     QTRY_VERIFY(dialog->isVisible());
@@ -339,7 +303,7 @@ void TestStartup::closingWithDialogUpEndsProgram()
     QTimer::singleShot(0, form.get(), [&] { form->close(); });
     QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(!form->BComPort1.Connected());
+    QVERIFY(!control<ComPort>(form.get(), "BComPort1")->Connected());
     QVERIFY(!QFile::exists(portLockFilePath(pty.slavePath())));
     QCOMPARE(state.QuestionStep, 0);
 }
@@ -383,8 +347,7 @@ void TestStartup::scoresSurviveAKill()
     PtyPair pty;
     QTemporaryDir dir;
     const QString path = writeSettings(dir, "[setting]\ncom=" + pty.slavePath().toUtf8() + "\n");
-    MessageBoxes watcher;
-    watcher.answer = answer;
+    BoxAnswerer watcher(answer);
     GameState state;
     const std::unique_ptr<TForm1> form = StartUp(state, path, gamePath);
     QVERIFY(form->isVisible());
@@ -396,7 +359,7 @@ void TestStartup::scoresSurviveAKill()
         QCOMPARE(watcher.boxes.first().text, "Восстановить счет прошлой игры?\n\n"
                                              "Команда 1:=-20\nКоманда 2:=10\nКоманда 3:=30");
         QCOMPARE(watcher.boxes.first().buttons, QStringList({"Да", "Нет"}));
-        QCOMPARE(form->findChild<QLabel *>("Label7")->text(), ScoreLine(1, scores[0]));
+        QCOMPARE(control<QLabel>(form.get(), "Label7")->text(), ScoreLine(1, scores[0]));
     }
     QCOMPARE(QList<int>({state.Score1, state.Score2, state.Score3, state.QuestionStep}), scores);
     // The file now holds this run's game: a kill now would offer what is on screen.

@@ -1,4 +1,6 @@
-#include "ProbedWindow.h"
+#include "testsupport/BoxAnswerer.h"
+#include "testsupport/ProbedWindow.h"
+#include "testsupport/ProcessCpu.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,13 +11,6 @@
 #include <time.h>
 
 namespace {
-
-qint64 processCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 int cycles()
 {
@@ -42,7 +37,7 @@ void TestUnplug::unplugAndReplug()
 {
     ProbedWindow w;
     TForm1 &f = w.form;
-    QVERIFY(f.BComPort1.Connected());
+    QVERIFY(w.port()->Connected());
     PtyPair *console = &w.pty; // the console of the cycle: first the one of start-up
     std::unique_ptr<PtyPair> replacement;
     QTemporaryDir links;
@@ -58,13 +53,14 @@ void TestUnplug::unplugAndReplug()
             QVERIFY2(console->isOpen(), qPrintable(at));
             QVERIFY2(QFile::link(console->slavePath(), link), qPrintable(at));
             if (cycle % 2 == 0) {
-                f.ComboBox1->setEditText(link);
+                w.portBox()->setEditText(link);
                 BoxAnswerer answer(QStringLiteral("OK"));
-                f.Button2->click();
-                QVERIFY2(answer.texts.isEmpty(), qPrintable(at + ": " + answer.texts.join('|')));
-                QVERIFY2(f.BComPort1.Connected(), qPrintable(at));
+                w.button("Button2")->click();
+                QVERIFY2(answer.texts().isEmpty(),
+                         qPrintable(at + ": " + answer.texts().join('|')));
+                QVERIFY2(w.port()->Connected(), qPrintable(at));
             } else {
-                QTRY_VERIFY2(f.BComPort1.Connected(), qPrintable(at));
+                QTRY_VERIFY2(w.port()->Connected(), qPrintable(at));
                 ++byItself;
             }
             QCOMPARE(f.windowTitle(), QStringLiteral(" "));
@@ -72,21 +68,21 @@ void TestUnplug::unplugAndReplug()
 
         // The first press after the console's return is taken, whichever team it is.
         if (w.state.Running == 0)
-            f.Button3->click();
-        QVERIFY2(f.Timer1->isActive(), qPrintable(at));
+            w.button("Button3")->click();
+        QVERIFY2(w.timer(1)->isActive(), qPrintable(at));
         const int team = 1 + cycle % 3;
         QVERIFY2(console->send(QByteArray(1, char(team))), qPrintable(at));
         QTRY_VERIFY2(w.dialog->isVisible(), qPrintable(at));
         QCOMPARE(w.state.PressedButton, team);
-        w.dialog->Button2->click();
+        w.dialogButton("Button2")->click();
 
         // Unplugged in the middle of the next countdown.
-        f.Button3->click();
-        QVERIFY2(f.Timer1->isActive(), qPrintable(at));
+        w.button("Button3")->click();
+        QVERIFY2(w.timer(1)->isActive(), qPrintable(at));
         QFile::remove(link);
         console->closeMaster();
-        QTRY_VERIFY2(!f.BComPort1.Connected(), qPrintable(at));
-        QTRY_COMPARE(f.windowTitle(), "Пульт не подключен (" + f.BComPort1.Port() + ")");
+        QTRY_VERIFY2(!w.port()->Connected(), qPrintable(at));
+        QTRY_COMPARE(f.windowTitle(), "Пульт не подключен (" + w.port()->Port() + ")");
         const qint64 before = processCpuMs();
         QTest::qWait(50);
         const qint64 spent = processCpuMs() - before;

@@ -5,6 +5,7 @@
 //   quorvex-screenshots OUTPUT_FOLDER
 
 #include "shell/Startup.h"
+#include "testsupport/Controls.h"
 #include "testsupport/PtyPair.h"
 #include "ui/Main.h"
 #include "ui/QweshF.h"
@@ -18,13 +19,15 @@
 
 namespace {
 
-// Runs the event loop until the slide timers have stopped.
+// Runs the event loop until the slide timers (Timer2 to Timer9) have stopped.
 void waitForSlides(TForm1 &form)
 {
-    const QList<QTimer *> timers = {form.Timer2, form.Timer3, form.Timer4, form.Timer5,
-                                    form.Timer6, form.Timer7, form.Timer8, form.Timer9};
     auto sliding = [&] {
-        return std::any_of(timers.begin(), timers.end(), [](QTimer *t) { return t->isActive(); });
+        for (int n = 2; n <= timerCount; ++n) {
+            if (control<QTimer>(&form, QStringLiteral("Timer%1").arg(n))->isActive())
+                return true;
+        }
+        return false;
     };
     while (sliding())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -64,18 +67,18 @@ int main(int argc, char *argv[])
 
     GameState state;
     const std::unique_ptr<TForm1> form = StartUp(state, settings.fileName());
-    form->Button1->click();
+    control<QPushButton>(form.get(), "Button1")->click();
     waitForSlides(*form);
     bool ok = save(form.get(), out.filePath(QStringLiteral("settings.png")));
 
-    form->Button1->click();
-    form->Button3->click();
-    form->Button6->click();
+    control<QPushButton>(form.get(), "Button1")->click();
+    control<QPushButton>(form.get(), "Button3")->click();
+    control<QPushButton>(form.get(), "Button6")->click();
     waitForSlides(*form);
     ok = save(form.get(), out.filePath(QStringLiteral("main-window.png"))) && ok;
 
-    form->Button6->click();
-    form->Button7->click();
+    control<QPushButton>(form.get(), "Button6")->click();
+    control<QPushButton>(form.get(), "Button7")->click();
     waitForSlides(*form);
     ok = save(form.get(), out.filePath(QStringLiteral("about.png"))) && ok;
 

@@ -28,7 +28,7 @@ void SetupWindow(TForm1 &form, GameState &state)
     else
         form.RadioButton2->setChecked(true);
     form.setCaption(Caption::Label6, ClockText(state.TimeLimit));
-    form.BComPort1.SetPort(state.ComPortName);
+    form.BComPort1->SetPort(state.ComPortName);
     SetupQuestion(state);
 }
 

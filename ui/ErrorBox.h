@@ -19,7 +19,8 @@ void ShowException(const AppError &error);
 // Wraps a handler so that an error it raises is shown in the error box and the program
 // goes on; the rest of the handler is skipped. Errors are caught here, in the main window's
 // close, which stays open when the port cannot be closed, and in the console's press
-// handler, which drops them without a box.
+// handler, which drops them without a box; applying the settings holds a failed save back
+// until the port is open again, and the program's start ends on a folder it cannot find.
 template <typename Handler> auto Guarded(Handler handler)
 {
     return [handler] {

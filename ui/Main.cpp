@@ -131,8 +131,10 @@ TForm1::TForm1(GameState &state, const QString &settingsPath, const QString &gam
     font.setPixelSize(11);
     setFont(font);
 
-    BComPort1.setObjectName(QStringLiteral("BComPort1"));
     createControls();
+    BComPort1 = new ComPort(this);
+    BComPort1->setObjectName(QStringLiteral("BComPort1"));
+    m_dialog = new TForm2(this, state, *this);
     connectHandlers();
 }
 
@@ -201,16 +203,12 @@ void TForm1::createControls()
         m_timers[n - 1] = new QTimer(this);
         m_timers[n - 1]->setObjectName(QStringLiteral("Timer%1").arg(n));
     }
-    QTimer **const named[] = {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5,
-                              &Timer6, &Timer7, &Timer8, &Timer9};
-    for (int n = 1; n <= timerCount; ++n)
-        *named[n - 1] = m_timers[n - 1];
     // The countdown keeps true seconds; the slides step at the pace of a desktop's window
     // timers, which Linux would otherwise run ten times faster.
-    Timer1->setInterval(1000);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    for (QTimer *timer : {Timer2, Timer3, Timer4, Timer5, Timer6, Timer7, Timer8, Timer9})
+    for (QTimer *timer : m_timers)
         timer->setInterval(15);
+    timerOf(Timer::Timer1)->setInterval(1000);
+    timerOf(Timer::Timer1)->setTimerType(Qt::PreciseTimer);
 }
 
 void TForm1::connectHandlers()
@@ -249,11 +247,11 @@ void TForm1::connectHandlers()
                 Guarded([this, handler = handler] { (this->*handler)(); }));
     }
 
-    connect(&BComPort1, &ComPort::RxChar, this, [this](int count) { BComPort1RxChar(count); });
+    connect(BComPort1, &ComPort::RxChar, this, [this](int count) { BComPort1RxChar(count); });
     // While the console is missing the title says so, blank as at the start otherwise; the
     // game goes on all the same.
-    connect(&BComPort1, &ComPort::MissingChanged, this, [this](bool missing) {
-        setWindowTitle(missing ? QStringLiteral("Пульт не подключен (%1)").arg(BComPort1.Port())
+    connect(BComPort1, &ComPort::MissingChanged, this, [this](bool missing) {
+        setWindowTitle(missing ? QStringLiteral("Пульт не подключен (%1)").arg(BComPort1->Port())
                                : QStringLiteral(" "));
     });
 }
@@ -263,12 +261,12 @@ void TForm1::FormCreate()
     LoadSettings(m_state, m_settingsPath, *this);
     SetupWindow(*this, m_state);
     ListPortsInto(ComboBox1);
-    OpenPort(BComPort1);
+    OpenPort(*BComPort1);
 }
 
 void TForm1::FormClose()
 {
-    ClosePort(BComPort1);
+    ClosePort(*BComPort1);
     if (!m_gameFile.path().isEmpty())
         m_gameFile.saveFinished(m_state);
 }
@@ -501,7 +499,7 @@ void TForm1::playSound(const QString &name)
 int TForm1::readByte()
 {
     char byte;
-    if (BComPort1.Read(&byte, 1) != 1)
+    if (BComPort1->Read(&byte, 1) != 1)
         return -1;
     return static_cast<unsigned char>(byte);
 }
@@ -541,15 +539,15 @@ QString TForm1::timeFieldText() const
 
 void TForm1::closePort()
 {
-    ClosePort(BComPort1);
+    ClosePort(*BComPort1);
 }
 
 void TForm1::setPortName(const QString &name)
 {
-    BComPort1.SetPort(name);
+    BComPort1->SetPort(name);
 }
 
 void TForm1::openPort()
 {
-    OpenPort(BComPort1);
+    OpenPort(*BComPort1);
 }

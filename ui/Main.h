@@ -18,27 +18,80 @@ class QRadioButton;
 class QTimer;
 class TForm2;
 
-// The main window. Its controls carry their design names, as the handlers and the window
-// set-up address them; the game logic reaches them through Effects, the settings through
-// SettingsForm.
-class TForm1 : public QWidget, public Effects, public SettingsForm
+// The main window. Its controls, timers and the console's port are its own, under their design
+// names, which are also their object names: tests and tools find them by those. The game logic
+// reaches them through Effects, the settings through SettingsForm; the window set-up of
+// ControlConf reaches them as a friend.
+class TForm1 : public QWidget, private Effects, private SettingsForm
 {
     Q_OBJECT
 
 public:
     // settingsPath: the settings file the window loads and applies. gameFilePath: where the
-    // scores of the game in progress are kept; none are kept when it is empty.
+    // scores of the game in progress are kept; none are kept when it is empty. Creates the
+    // verdict dialog, hidden, which the window owns.
     TForm1(GameState &state, const QString &settingsPath, const QString &gameFilePath = {});
     ~TForm1() override;
-
-    // The verdict dialog, created after this window and owned by it.
-    void setDialog(TForm2 *dialog) { m_dialog = dialog; }
 
     // Runs when all controls exist, before the window is first shown.
     void FormCreate();
     // Once the window is up: when the last run ended without closing (a crash, a kill, a power
     // cut) in the middle of a scored game, offers to take its scores over.
     void OfferLastGame();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+    // Effects
+    void setTimerEnabled(Timer timer, bool enabled) override;
+    void setCaption(Caption control, const QString &text) override;
+    void movePanel(Panel panel, int dx, int dy) override;
+    void showDialog() override;
+    void hideDialog() override;
+    void clickStop() override;
+    void playSound(const QString &name) override;
+    int readByte() override;
+    void scoresChanged() override;
+
+    // SettingsForm
+    void clearPortBox() override;
+    void setPortBoxText(const QString &text) override;
+    QString portBoxText() const override;
+    QString timeFieldText() const override;
+    void closePort() override;
+    void setPortName(const QString &name) override;
+    void openPort() override;
+
+private:
+    friend void SetupWindow(TForm1 &form, GameState &state);
+
+    void createControls();
+    void connectHandlers();
+
+    void FormClose();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button9Click();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton5Click();
+    void RadioButton6Click();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void Timer4Timer();
+    void Timer5Timer();
+    void Timer6Timer();
+    void Timer7Timer();
+    void Timer8Timer();
+    void Timer9Timer();
+    void BComPort1RxChar(int count);
+
+    QTimer *timerOf(Timer timer) const;
 
     QLabel *Image1;
     QLabel *Image2;
@@ -72,75 +125,13 @@ public:
     QLabel *Label7;
     QLabel *Label8;
     QLabel *Label9;
-
-    QTimer *Timer1;
-    QTimer *Timer2;
-    QTimer *Timer3;
-    QTimer *Timer4;
-    QTimer *Timer5;
-    QTimer *Timer6;
-    QTimer *Timer7;
-    QTimer *Timer8;
-    QTimer *Timer9;
-
-    ComPort BComPort1;
-
-    // Effects
-    void setTimerEnabled(Timer timer, bool enabled) override;
-    void setCaption(Caption control, const QString &text) override;
-    void movePanel(Panel panel, int dx, int dy) override;
-    void showDialog() override;
-    void hideDialog() override;
-    void clickStop() override;
-    void playSound(const QString &name) override;
-    int readByte() override;
-    void scoresChanged() override;
-
-    // SettingsForm
-    void clearPortBox() override;
-    void setPortBoxText(const QString &text) override;
-    QString portBoxText() const override;
-    QString timeFieldText() const override;
-    void closePort() override;
-    void setPortName(const QString &name) override;
-    void openPort() override;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    void createControls();
-    void connectHandlers();
-
-    void FormClose();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
-    void Button9Click();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton5Click();
-    void RadioButton6Click();
-    void Timer1Timer();
-    void Timer2Timer();
-    void Timer3Timer();
-    void Timer4Timer();
-    void Timer5Timer();
-    void Timer6Timer();
-    void Timer7Timer();
-    void Timer8Timer();
-    void Timer9Timer();
-    void BComPort1RxChar(int count);
-
-    QTimer *timerOf(Timer timer) const;
+    // Timer1 to Timer9, by number.
+    QTimer *m_timers[timerCount] = {};
+    ComPort *BComPort1;
+    TForm2 *m_dialog;
 
     GameState &m_state;
     QString m_settingsPath;
-    QTimer *m_timers[timerCount] = {};
-    TForm2 *m_dialog = nullptr;
     SoundPlayer m_sounds;
     GameFile m_gameFile;
     bool m_gameFileFailed = false;

@@ -11,7 +11,8 @@ class QLabel;
 class QPushButton;
 
 // The verdict dialog: names the pressed button and takes the host's "Нет" or "Да".
-// Modeless, owned by the main window; its close box hides it without a verdict.
+// Modeless, owned by the main window; its close box hides it without a verdict. Its controls
+// are its own, under their design names, which are also their object names.
 class TForm2 : public QWidget
 {
     Q_OBJECT
@@ -24,14 +25,14 @@ public:
     // is centred on the desktop; later ones come up where the host left it.
     void showVerdict();
 
+private:
+    void Button1Click();
+    void Button2Click();
+
     QLabel *Label1;
     QLabel *Label2;
     QPushButton *Button1;
     QPushButton *Button2;
-
-private:
-    void Button1Click();
-    void Button2Click();
 
     GameState &m_state;
     Effects &m_effects;

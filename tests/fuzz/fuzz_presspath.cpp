@@ -3,7 +3,7 @@
 // must be one the game allows, and it may have changed only as that event changes it.
 
 #include "FakeEffects.h"
-#include "PressWinner.h"
+#include "testsupport/Judges.h"
 #include "game/Analiz.h"
 #include "game/ControlBut.h"
 #include "game/Question.h"
@@ -65,34 +65,6 @@ void checkState(const GameState &s, const FakeEffects &fx, int eventNumber)
     EXPECT(fx.captions.value(Caption::Button3, QStringLiteral("Старт")) ==
            (s.Running ? QStringLiteral("Пауза") : QStringLiteral("Старт")));
     EXPECT(fx.console.isEmpty());
-}
-
-struct Scores
-{
-    qint32 score[4];
-    qint32 step;
-};
-
-Scores scoresOf(const GameState &s)
-{
-    return {{0, s.Score1, s.Score2, s.Score3}, s.QuestionStep};
-}
-
-// The scores after a scored event: the cycle moves on, and team (if any) gains or loses the
-// new value.
-Scores scored(Scores scores, int team, int sign)
-{
-    const qint32 step = scores.step + 1;
-    if (team != 0)
-        scores.score[team] += sign * 10 * step;
-    scores.step = step % 5;
-    return scores;
-}
-
-bool operator==(const Scores &a, const Scores &b)
-{
-    return a.step == b.step && a.score[1] == b.score[1] && a.score[2] == b.score[2] &&
-           a.score[3] == b.score[3];
 }
 
 } // namespace
