@@ -44,6 +44,8 @@ public:
     // (and change nothing) when there is none.
     const Entry *undo(GameState &state, Effects &effects);
     const Entry *redo(GameState &state, Effects &effects);
+    bool canUndo() const { return m_done > 0; }
+    bool canRedo() const { return m_done < m_entries.size(); }
 
 private:
     void set(GameState &state, Effects &effects, const Scores &scores);

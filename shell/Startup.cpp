@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "ui/ErrorBox.h"
+#include "ui/Extras.h"
 #include "ui/Main.h"
 #include "ui/Styles.h"
 
@@ -10,7 +11,7 @@
 #include <QTimer>
 
 std::unique_ptr<TForm1> StartUp(GameState &state, const QString &settingsPath,
-                                const QString &gameFilePath)
+                                const QString &gameFilePath, const StartOptions &options)
 {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
     TrySetStyle(QStringLiteral("Turquoise Gray"));
@@ -19,6 +20,10 @@ std::unique_ptr<TForm1> StartUp(GameState &state, const QString &settingsPath,
     // An error while the window is created is shown before the window; the window still
     // comes up, with whatever its creation did before the error.
     Guarded([&] { form1->FormCreate(); })();
+    if (options.audience)
+        form1->extras().openAudience();
+    if (options.record)
+        form1->extras().recordThisRun();
 
     const QRect desktop = form1->screen()->availableGeometry();
     form1->move(desktop.center() - form1->rect().center());

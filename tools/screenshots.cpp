@@ -1,5 +1,6 @@
 // Takes the README's pictures of the program: the main window with its settings panel, with
-// the clock and the scores, with the about panel, and the verdict dialog. Runs the real
+// the clock and the scores, with the about panel, the verdict dialog, and the audience screen
+// with a team's answer awaiting the verdict and the presses after it. Runs the real
 // windows, with a pseudo-terminal as the button console's port and its settings in a
 // scratch folder.
 //   quorvex-screenshots OUTPUT_FOLDER
@@ -7,14 +8,17 @@
 #include "shell/Startup.h"
 #include "testsupport/Controls.h"
 #include "testsupport/PtyPair.h"
+#include "ui/AudienceScreen.h"
 #include "ui/Main.h"
 #include "ui/QweshF.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -62,7 +66,8 @@ int main(int argc, char *argv[])
     if (!settings.open(QIODevice::WriteOnly))
         return 1;
     settings.write("[setting]\ncom=" + console.slavePath().toLocal8Bit() +
-                   "\nsound=0\ntime=60\ntype=1\n");
+                   "\nsound=0\ntime=60\ntype=1\n"
+                   "[teams]\nname1=Совы\nname2=Ёжики в тумане\nname3=Лисы\n");
     settings.close();
 
     GameState state;
@@ -87,6 +92,22 @@ int main(int argc, char *argv[])
     while (!dialog->isVisible())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     ok = save(dialog, out.filePath(QStringLiteral("verdict-dialog.png"))) && ok;
+
+    control<QPushButton>(dialog, "Button2")->click();
+    control<QPushButton>(form.get(), "Button3")->click();
+    control<QAction>(form.get(), "AudienceAction")->trigger();
+    AudienceScreen *audience = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        audience = audience ? audience : qobject_cast<AudienceScreen *>(window);
+    audience->resize(1280, 720);
+    ok = console.send(QByteArray(1, 3)) && ok;
+    while (!dialog->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QThread::msleep(38);
+    ok = console.send(QByteArray(1, 1)) && ok;
+    while (audience->view().followers.isEmpty())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ok = save(audience, out.filePath(QStringLiteral("audience-screen.png"))) && ok;
 
     return ok ? 0 : 1;
 }
