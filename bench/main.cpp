@@ -2,8 +2,8 @@
 // the clock and bringing up the verdict, the countdown keeping true seconds) and what it costs
 // the machine, and prints one table against the goals. Run it from tools/bench.sh:
 //   quorvex-bench                 all measurements and the table
-//   quorvex-bench MEASUREMENT     one measurement inside the program (press, pty-floor,
-//                                 countdown, idle-flood, slides), printing its figures
+//   quorvex-bench MEASUREMENT     one measurement inside the program (press, press-extras,
+//                                 pty-floor, countdown, idle-flood, slides), printing its figures
 
 #include "Driver.h"
 #include "Measurements.h"
@@ -19,13 +19,14 @@ int main(int argc, char *argv[])
         return runBenchmark();
 
     const std::map<std::string, void (*)(ProbeApplication &)> measurements = {
-        {"press", measurePresses},       {"pty-floor", measurePtyFloor},
-        {"countdown", measureCountdown}, {"idle-flood", measureIdleAndFlood},
-        {"slides", measureSlides},
+        {"press", measurePresses},           {"press-extras", measurePressesWithExtras},
+        {"pty-floor", measurePtyFloor},      {"countdown", measureCountdown},
+        {"idle-flood", measureIdleAndFlood}, {"slides", measureSlides},
     };
     const auto measurement = measurements.find(argv[1]);
     if (argc != 2 || measurement == measurements.end())
-        fail("usage: quorvex-bench [press | pty-floor | countdown | idle-flood | slides]");
+        fail("usage: quorvex-bench [press | press-extras | pty-floor | countdown | idle-flood | "
+             "slides]");
     ProbeApplication app(argc, argv);
     measurement->second(app);
     return 0;

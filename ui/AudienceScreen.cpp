@@ -83,6 +83,7 @@ void AudienceScreen::setView(const AudienceView &view)
 
 void AudienceScreen::showOn(QScreen *screen, const QScreen *hostScreen)
 {
+    setScreen(screen);
     if (screen != hostScreen) {
         setGeometry(screen->geometry());
         showFullScreen();
@@ -146,10 +147,18 @@ void AudienceScreen::closeEvent(QCloseEvent *event)
 QScreen *AudienceScreenFor(const QString &name, QScreen *hostScreen)
 {
     const QList<QScreen *> screens = QGuiApplication::screens();
+    // Screens may share a name (the X screens of one display do): the host's own is taken
+    // only when no other has it.
+    QScreen *named = nullptr;
     for (QScreen *screen : screens) {
-        if (!name.isEmpty() && screen->name() == name)
+        if (name.isEmpty() || screen->name() != name)
+            continue;
+        if (screen != hostScreen)
             return screen;
+        named = screen;
     }
+    if (named)
+        return named;
     for (QScreen *screen : screens) {
         if (screen != hostScreen)
             return screen;

@@ -34,6 +34,6 @@ private:
     AudienceView m_view;
 };
 
-// The screen for the audience: the one named, when there is one of that name; else the first
-// that is not the host's; else the host's own.
+// The screen for the audience: the one named, when there is one of that name, another than
+// the host's when several have it; else the first that is not the host's; else the host's own.
 QScreen *AudienceScreenFor(const QString &name, QScreen *hostScreen);
