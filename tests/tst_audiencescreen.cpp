@@ -167,6 +167,23 @@ void TestAudienceScreen::drawing()
     // The tile lit by the button check has a light frame.
     QCOMPARE(colourAt(layout.tiles[2].frame.topLeft() + QPointF(1, 1)), "#f0f0f0");
 
+    // The type is there: light pixels on the dark ground and on these team colours.
+    auto inked = [&](const QRectF &box) {
+        int count = 0;
+        const QRect area = box.toAlignedRect();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += image.pixelColor(x, y).lightness() > 200;
+        }
+        return double(count) / (area.width() * area.height());
+    };
+    for (const QRectF &box : {layout.clock, layout.value, layout.followers, layout.pressed})
+        QVERIFY(inked(box) > 0.03);
+    for (const AudienceLayout::Tile &tile : layout.tiles)
+        QVERIFY(inked(tile.name) > 0.01 && inked(tile.score) > 0.03);
+    QVERIFY(inked(layout.tiles[2].check) > 0.03);
+    QCOMPARE(inked(layout.tiles[1].check), 0.0);
+
     const QFont fitted = FittedFont(QFont("Arial"), view.tiles[0].name, layout.tiles[0].name);
     QVERIFY(QFontMetricsF(fitted).horizontalAdvance(view.tiles[0].name) <=
             layout.tiles[0].name.width());

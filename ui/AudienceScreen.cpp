@@ -30,13 +30,6 @@ QFont baseFont()
     return font;
 }
 
-void drawText(QPainter &painter, const QRectF &box, const QString &text, const QColor &colour)
-{
-    painter.setFont(FittedFont(baseFont(), text, box));
-    painter.setPen(colour);
-    painter.drawText(box, Qt::AlignCenter, text);
-}
-
 QString followersText(const QList<AudienceView::Follower> &followers)
 {
     QStringList after;
@@ -136,6 +129,12 @@ void AudienceScreen::paintEvent(QPaintEvent *event)
             drawText(painter, box.check, QStringLiteral("кнопка работает"), inkOn(colour));
         }
     }
+}
+
+void AudienceScreen::drawText(QPainter &painter, const QRectF &box, const QString &text,
+                              const QColor &colour)
+{
+    m_text.draw(painter, box, FittedFont(baseFont(), text, box), colour, text);
 }
 
 void AudienceScreen::closeEvent(QCloseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LargeText.h"
 #include "game/AudienceView.h"
 
 #include <QWidget>
@@ -31,7 +32,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void drawText(QPainter &painter, const QRectF &box, const QString &text, const QColor &colour);
+
     AudienceView m_view;
+    LargeText m_text;
 };
 
 // The screen for the audience: the one named, when there is one of that name, another than
