@@ -264,6 +264,9 @@ void TestProfileFile::write_data()
     QTest::newRow("section added after a last line ending in a lone CR")
         << QByteArray("; c\r\nx=1\r") << "time"
         << "60" << QByteArray("; c\r\nx=1\r\n[setting]\r\ntime=60\r\n");
+    QTest::newRow("an empty last line ending in CR stays in an LF file")
+        << QByteArray("; x=\n1c\r\r") << "time"
+        << "60" << QByteArray("; x=\n1c\r\r[setting]\ntime=60\n");
     QTest::newRow("single line without break takes the platform's")
         << QByteArray("; c") << "time"
         << "60" << QByteArray("; c\n[setting]\ntime=60\n");
