@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "ErrorBox.h"
+#include "Fonts.h"
 #include "Main.h"
 #include "QweshF.h"
 #include "Styles.h"
@@ -13,6 +14,7 @@
 std::unique_ptr<TForm1> StartUp(GameState &state, const QString &settingsPath,
                                 const QString &gameFilePath)
 {
+    UseEmbeddedFonts();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
     TrySetStyle(QStringLiteral("Turquoise Gray"));
 
