@@ -90,21 +90,28 @@ constexpr qint64 mayBeMissing = rate / 100;
 
 // Where in the recording the sound begins (its first loud frame), searched from `from` on
 // for `window` frames: the place the recording matches the sound best over 50 ms after the
-// moments that may be missing.
+// moments that may be missing; -1 where no place has sound.
 qint64 locate(const std::vector<qint16> &recorded, qint64 from, qint64 window,
               const Reference &sound)
 {
     const qint64 span = rate / 20;
+    const qint64 compared = 2 * span;
     qint64 best = -1;
-    double bestMismatch = 0;
+    double bestDifference = 0;
     for (qint64 at = from;
          at < from + window && 2 * (at + mayBeMissing + span) <= qint64(recorded.size()); ++at) {
         if (level(recorded, at + mayBeMissing) <= loud)
             continue;
-        const double m = mismatch(recorded, at, sound, mayBeMissing, span);
-        if (best < 0 || m < bestMismatch) {
+        const qint16 *heard = recorded.data() + 2 * (at + mayBeMissing);
+        const qint16 *played = sound.samples.data() + 2 * (sound.first + mayBeMissing);
+        double difference = 0;
+        qint64 i = 0;
+        // Most places differ from the first samples on: no need to compare them further.
+        for (; i < compared && (best < 0 || difference < bestDifference); ++i)
+            difference += std::pow(double(heard[i]) - played[i], 2);
+        if (i == compared && (best < 0 || difference < bestDifference)) {
             best = at;
-            bestMismatch = m;
+            bestDifference = difference;
         }
     }
     return best;
@@ -188,7 +195,8 @@ void TestAudible::soundsArriveWholeOneAtATime()
     QFETCH(QString, second);
     QFETCH(int, afterMs);
     const std::vector<qint16> &recorded = m_server->samples();
-    const qint64 searched = rate / 5;
+    // Far longer than any sound may take to come: one later is reported with its delay.
+    const qint64 searched = rate;
     const qint64 quiet = rate / 4;
 
     std::vector<std::pair<QString, std::pair<qint64, qint64>>> requests;
@@ -223,7 +231,7 @@ void TestAudible::soundsArriveWholeOneAtATime()
         QVERIFY(heard > mayBeMissing && heard <= sound.end - sound.first);
         const double m = mismatch(recorded, onset, sound, mayBeMissing, heard - mayBeMissing);
         QVERIFY2(m < 0.05, qPrintable(QStringLiteral("%1 differs from its recording by %2 "
-                                                     "(another sound over it?)")
+                                                     "(cut short, or another sound over it?)")
                                           .arg(name)
                                           .arg(m)));
         if (cut)
