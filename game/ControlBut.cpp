@@ -1,25 +1,27 @@
 #include "ControlBut.h"
 
 #include "Question.h"
+#include "Slides.h"
 
 namespace {
 
 void clockPanelIn(Effects &effects)
 {
-    effects.setTimerEnabled(5, false);
-    effects.setTimerEnabled(4, true);
+    const SlideTimers clock = SlideTimersOf(Panel::Panel4);
+    effects.setTimerEnabled(clock.hide, false);
+    effects.setTimerEnabled(clock.show, true);
 }
 
 void clockPanelOut(Effects &effects)
 {
-    effects.setTimerEnabled(4, false);
-    effects.setTimerEnabled(5, true);
+    const SlideTimers clock = SlideTimersOf(Panel::Panel4);
+    effects.setTimerEnabled(clock.show, false);
+    effects.setTimerEnabled(clock.hide, true);
 }
 
 struct Toggle
 {
-    int showTimer;
-    int hideTimer;
+    Panel panel;
     Caption button;
     const char16_t *showCaption; // the caption while the panel is out of view
     const char16_t *hideCaption; // the caption while it is in view
@@ -29,14 +31,15 @@ struct Toggle
 // from wherever the panel is.
 void toggle(qint32 &shown, const Toggle &t, Effects &effects)
 {
+    const SlideTimers timers = SlideTimersOf(t.panel);
     if (shown == 0) {
-        effects.setTimerEnabled(t.hideTimer, false);
-        effects.setTimerEnabled(t.showTimer, true);
+        effects.setTimerEnabled(timers.hide, false);
+        effects.setTimerEnabled(timers.show, true);
         effects.setCaption(t.button, QString::fromUtf16(t.hideCaption));
         shown = 1;
     } else {
-        effects.setTimerEnabled(t.showTimer, false);
-        effects.setTimerEnabled(t.hideTimer, true);
+        effects.setTimerEnabled(timers.show, false);
+        effects.setTimerEnabled(timers.hide, true);
         effects.setCaption(t.button, QString::fromUtf16(t.showCaption));
         shown = 0;
     }
@@ -48,14 +51,14 @@ void StartPause(GameState &state, Effects &effects)
 {
     if (state.Running != 0) {
         clockPanelOut(effects);
-        effects.setTimerEnabled(1, false);
+        effects.setTimerEnabled(Timer::Timer1, false);
         effects.setCaption(Caption::Button3, QStringLiteral("Старт"));
         state.Running = 0;
         state.AcceptPresses = 0;
         return;
     }
     clockPanelIn(effects);
-    effects.setTimerEnabled(1, true);
+    effects.setTimerEnabled(Timer::Timer1, true);
     effects.setCaption(Caption::Button3, QStringLiteral("Пауза"));
     state.Running = 1;
     state.AcceptPresses = 1;
@@ -65,7 +68,7 @@ void StartPause(GameState &state, Effects &effects)
 
 void StopCountdown(GameState &state, Effects &effects)
 {
-    effects.setTimerEnabled(1, false);
+    effects.setTimerEnabled(Timer::Timer1, false);
     clockPanelOut(effects);
     state.TimeLeft = state.TimeLimit;
     effects.setCaption(Caption::Label6, ClockText(state.TimeLeft));
@@ -81,17 +84,18 @@ void StopCountdown(GameState &state, Effects &effects)
 void ToggleSettings(GameState &state, Effects &effects)
 {
     toggle(state.SettingsShown,
-           {2, 3, Caption::Button1, u"Показать настройки", u"Скрыть настройки"}, effects);
+           {Panel::Panel1, Caption::Button1, u"Показать настройки", u"Скрыть настройки"}, effects);
 }
 
 void ToggleScore(GameState &state, Effects &effects)
 {
     toggle(state.ScoreShown,
-           {6, 7, Caption::Button6, u"Показать счет команд", u"Скрыть счет команд"}, effects);
+           {Panel::Panel5, Caption::Button6, u"Показать счет команд", u"Скрыть счет команд"},
+           effects);
 }
 
 void ToggleAbout(GameState &state, Effects &effects)
 {
-    toggle(state.AboutShown, {9, 8, Caption::Button7, u"Сведения о программе", u"Скрыть сведения"},
-           effects);
+    toggle(state.AboutShown,
+           {Panel::Panel6, Caption::Button7, u"Сведения о программе", u"Скрыть сведения"}, effects);
 }

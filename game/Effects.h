@@ -18,6 +18,10 @@ enum class Caption {
 // The four sliding panels.
 enum class Panel { Panel1, Panel4, Panel5, Panel6 };
 
+// The window's timers: the countdown, and a pair per sliding panel (Slides.h says which).
+enum class Timer { Timer1 = 1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7, Timer8, Timer9 };
+constexpr int timerCount = 9;
+
 // Everything the game logic does to windows, timers, the button console and the sounds.
 // The main window implements it; tests drive whole games through a recording fake.
 class Effects
@@ -25,10 +29,10 @@ class Effects
 public:
     virtual ~Effects() = default;
 
-    // Timers 1 to 9. Enabling an enabled timer or disabling a disabled one changes
-    // nothing; enabling a disabled one starts a full period; disabling drops the part
-    // of the period already elapsed.
-    virtual void setTimerEnabled(int timer, bool enabled) = 0;
+    // Enabling an enabled timer or disabling a disabled one changes nothing; enabling a
+    // disabled one starts a full period; disabling drops the part of the period already
+    // elapsed.
+    virtual void setTimerEnabled(Timer timer, bool enabled) = 0;
     virtual void setCaption(Caption control, const QString &text) = 0;
     virtual void movePanel(Panel panel, int dx, int dy) = 0;
     // Shows the verdict dialog modeless, or brings it to the front when shown.

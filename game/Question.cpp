@@ -25,6 +25,20 @@ qint32 secondLess(qint32 timeLeft)
     return qint32(quint32(timeLeft) - 1u);
 }
 
+// Scores the verdict on the press the dialog shows and takes the dialog down. A verdict is
+// taken once per press: a second click that comes before the dialog is gone (a double click,
+// a stalled screen) finds the press judged, and this returns 0 and does nothing.
+qint32 judgePress(GameState &state, Effects &effects, qint32 verdict)
+{
+    const qint32 team = std::exchange(state.DialogTeam, 0);
+    if (team != 0) {
+        ApplyVerdict(state, team, verdict);
+        ScoresChanged(state, effects);
+        effects.hideDialog();
+    }
+    return team;
+}
+
 } // namespace
 
 QString ClockText(qint32 timeLeft)
@@ -52,7 +66,7 @@ void CountdownTick(GameState &state, Effects &effects)
         return;
     AwardPoints(state, 0);
     ScoresChanged(state, effects);
-    effects.setTimerEnabled(1, false);
+    effects.setTimerEnabled(Timer::Timer1, false);
     if (state.SoundOn == 1)
         effects.playSound(QStringLiteral("start"));
     armAllTeams(state);
@@ -71,7 +85,7 @@ void ReceivePress(GameState &state, Effects &effects)
                 state.DialogTeam = team;
                 effects.setCaption(Caption::DialogLabel2, DialogLine(team));
                 effects.playSound(QStringLiteral("button"));
-                effects.setTimerEnabled(1, false);
+                effects.setTimerEnabled(Timer::Timer1, false);
                 effects.showDialog();
                 state.AcceptPresses = 0;
                 discardWaiting(effects);
@@ -81,17 +95,12 @@ void ReceivePress(GameState &state, Effects &effects)
     }
 }
 
-// A verdict is taken once per press: a second click that comes before the dialog is gone
-// (a double click, a stalled screen) finds the press judged and does nothing.
 void AnswerWrong(GameState &state, Effects &effects)
 {
-    const qint32 team = std::exchange(state.DialogTeam, 0);
+    const qint32 team = judgePress(state, effects, 0);
     if (team == 0)
         return;
-    ApplyVerdict(state, team, 0);
-    ScoresChanged(state, effects);
-    effects.hideDialog();
-    effects.setTimerEnabled(1, true);
+    effects.setTimerEnabled(Timer::Timer1, true);
     state.TeamArmed[team] = 0;
     state.TimeLeft = 20;
     state.AcceptPresses = 1;
@@ -99,12 +108,8 @@ void AnswerWrong(GameState &state, Effects &effects)
 
 void AnswerRight(GameState &state, Effects &effects)
 {
-    const qint32 team = std::exchange(state.DialogTeam, 0);
-    if (team == 0)
+    if (judgePress(state, effects, 1) == 0)
         return;
-    ApplyVerdict(state, team, 1);
-    ScoresChanged(state, effects);
-    effects.hideDialog();
     effects.clickStop();
     state.AcceptPresses = 1;
 }

@@ -10,15 +10,29 @@
 namespace {
 
 const QString section = QStringLiteral("setting");
-const QString comKey = QStringLiteral("com");
-const QString soundKey = QStringLiteral("sound");
-const QString timeKey = QStringLiteral("time");
-const QString typeKey = QStringLiteral("type");
 
-const QString defaultCom = QStringLiteral("COM1");
-constexpr qint32 defaultSound = 0;
-constexpr qint32 defaultTime = 60;
-constexpr qint32 defaultType = 2;
+// Each key of the section beside its default and the variable it fills.
+struct TextSetting
+{
+    QString key;
+    QString defaultValue;
+    QString GameState::*variable;
+};
+
+struct IntegerSetting
+{
+    QString key;
+    qint32 defaultValue;
+    qint32 GameState::*variable;
+};
+
+const TextSetting comSetting{QStringLiteral("com"), QStringLiteral("COM1"),
+                             &GameState::ComPortName};
+const IntegerSetting soundSetting{QStringLiteral("sound"), 0, &GameState::SoundOn};
+const IntegerSetting timeSetting{QStringLiteral("time"), 60, &GameState::TimeLimit};
+const IntegerSetting typeSetting{QStringLiteral("type"), 2, &GameState::GameType};
+// The integers in the order a new file lists them, after the port.
+const IntegerSetting *const integers[] = {&soundSetting, &timeSetting, &typeSetting};
 
 } // namespace
 
@@ -32,21 +46,20 @@ void LoadSettings(GameState &state, const QString &iniPath, SettingsForm &form)
     ProfileFile ini(iniPath);
     const QFileInfo file(iniPath);
     if (file.exists() && !file.isDir()) {
-        state.ComPortName = ini.ReadString(section, comKey, defaultCom);
-        state.SoundOn = ini.ReadInteger(section, soundKey, defaultSound);
-        state.TimeLimit = ini.ReadInteger(section, timeKey, defaultTime);
-        state.GameType = ini.ReadInteger(section, typeKey, defaultType);
+        state.*comSetting.variable =
+            ini.ReadString(section, comSetting.key, comSetting.defaultValue);
+        for (const IntegerSetting *setting : integers)
+            state.*setting->variable =
+                ini.ReadInteger(section, setting->key, setting->defaultValue);
     } else {
         // Each variable is set only once its key is saved, so a failed write leaves the
         // later ones at their start values.
-        ini.WriteString(section, comKey, defaultCom);
-        state.ComPortName = defaultCom;
-        ini.WriteInteger(section, soundKey, defaultSound);
-        state.SoundOn = defaultSound;
-        ini.WriteInteger(section, timeKey, defaultTime);
-        state.TimeLimit = defaultTime;
-        ini.WriteInteger(section, typeKey, defaultType);
-        state.GameType = defaultType;
+        ini.WriteString(section, comSetting.key, comSetting.defaultValue);
+        state.*comSetting.variable = comSetting.defaultValue;
+        for (const IntegerSetting *setting : integers) {
+            ini.WriteInteger(section, setting->key, setting->defaultValue);
+            state.*setting->variable = setting->defaultValue;
+        }
     }
     form.clearPortBox();
     form.setPortBoxText(state.ComPortName);
@@ -65,10 +78,10 @@ void ApplySettings(GameState &state, const QString &iniPath, SettingsForm &form)
     std::optional<EIniFileException> writeFailure;
     try {
         ProfileFile ini(iniPath);
-        ini.WriteInteger(section, soundKey, state.SoundOn);
-        ini.WriteInteger(section, typeKey, state.GameType);
-        ini.WriteString(section, comKey, portName);
-        ini.WriteInteger(section, timeKey, timeLimit);
+        ini.WriteInteger(section, soundSetting.key, state.SoundOn);
+        ini.WriteInteger(section, typeSetting.key, state.GameType);
+        ini.WriteString(section, comSetting.key, portName);
+        ini.WriteInteger(section, timeSetting.key, timeLimit);
     } catch (const EIniFileException &error) {
         writeFailure = error;
     }

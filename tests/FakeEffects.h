@@ -16,11 +16,12 @@ class FakeEffects : public Effects
 public:
     explicit FakeEffects(GameState &state) : m_state(state) {}
 
-    void setTimerEnabled(int timer, bool enabled) override
+    void setTimerEnabled(Timer timer, bool enabled) override
     {
-        if (enabled && !timers[timer])
-            ++periodsStarted[timer];
-        timers[timer] = enabled;
+        const int n = int(timer);
+        if (enabled && !timers[n])
+            ++periodsStarted[n];
+        timers[n] = enabled;
     }
     void setCaption(Caption control, const QString &text) override { captions[control] = text; }
     void movePanel(Panel panel, int dx, int dy) override { panelMoves[panel] += QPoint(dx, dy); }
@@ -51,8 +52,9 @@ public:
         return timers[4] ? QStringLiteral("in") : QStringLiteral("out");
     }
 
-    bool timers[10] = {};
-    int periodsStarted[10] = {};
+    // Indexed by timer number, 1 to 9.
+    bool timers[timerCount + 1] = {};
+    int periodsStarted[timerCount + 1] = {};
     QMap<Caption, QString> captions;
     QMap<Panel, QPoint> panelMoves;
     bool dialogShown = false;

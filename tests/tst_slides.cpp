@@ -11,7 +11,7 @@ static void runSlides(GameState &state, FakeEffects &fx, int maxSteps = 1000)
         bool any = false;
         for (int timer = 2; timer <= 9; ++timer) {
             if (fx.timers[timer]) {
-                SlideStep(state, fx, timer);
+                SlideStep(state, fx, Timer(timer));
                 any = true;
             }
         }
@@ -94,7 +94,7 @@ void TestSlides::reversalMidSlide()
     FakeEffects fx(state);
     ToggleSettings(state, fx);
     for (int i = 0; i < 10; ++i)
-        SlideStep(state, fx, 2);
+        SlideStep(state, fx, Timer::Timer2);
     ToggleSettings(state, fx); // back from where it is
     QVERIFY(!fx.timers[2]);
     QCOMPARE(state.SettingsShown, 0);

@@ -197,13 +197,14 @@ void TForm1::createControls()
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    QTimer **const timers[] = {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5,
-                               &Timer6, &Timer7, &Timer8, &Timer9};
-    for (int n = 1; n <= 9; ++n) {
-        QTimer *timer = new QTimer(this);
-        timer->setObjectName(QStringLiteral("Timer%1").arg(n));
-        *timers[n - 1] = timer;
+    for (int n = 1; n <= timerCount; ++n) {
+        m_timers[n - 1] = new QTimer(this);
+        m_timers[n - 1]->setObjectName(QStringLiteral("Timer%1").arg(n));
     }
+    QTimer **const named[] = {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5,
+                              &Timer6, &Timer7, &Timer8, &Timer9};
+    for (int n = 1; n <= timerCount; ++n)
+        *named[n - 1] = m_timers[n - 1];
     // The countdown keeps true seconds; the slides step at the pace of a desktop's window
     // timers, which Linux would otherwise run ten times faster.
     Timer1->setInterval(1000);
@@ -235,11 +236,17 @@ void TForm1::connectHandlers()
     onChecked(RadioButton5, &TForm1::RadioButton5Click);
     onChecked(RadioButton6, &TForm1::RadioButton6Click);
 
-    connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
-    QTimer *const slideTimers[] = {Timer2, Timer3, Timer4, Timer5, Timer6, Timer7, Timer8, Timer9};
-    for (int n = 2; n <= 9; ++n) {
-        connect(slideTimers[n - 2], &QTimer::timeout, this,
-                Guarded([this, n] { SlideStep(m_state, *this, n); }));
+    using Handler = void (TForm1::*)();
+    const std::pair<Timer, Handler> timerHandlers[] = {
+        {Timer::Timer1, &TForm1::Timer1Timer}, {Timer::Timer2, &TForm1::Timer2Timer},
+        {Timer::Timer3, &TForm1::Timer3Timer}, {Timer::Timer4, &TForm1::Timer4Timer},
+        {Timer::Timer5, &TForm1::Timer5Timer}, {Timer::Timer6, &TForm1::Timer6Timer},
+        {Timer::Timer7, &TForm1::Timer7Timer}, {Timer::Timer8, &TForm1::Timer8Timer},
+        {Timer::Timer9, &TForm1::Timer9Timer},
+    };
+    for (const auto &[timer, handler] : timerHandlers) {
+        connect(timerOf(timer), &QTimer::timeout, this,
+                Guarded([this, handler = handler] { (this->*handler)(); }));
     }
 
     connect(&BComPort1, &ComPort::RxChar, this, [this](int count) { BComPort1RxChar(count); });
@@ -359,16 +366,60 @@ void TForm1::Timer1Timer()
     CountdownTick(m_state, *this);
 }
 
+// The slide timers: one step of their panel each.
+void TForm1::Timer2Timer()
+{
+    SlideStep(m_state, *this, Timer::Timer2);
+}
+
+void TForm1::Timer3Timer()
+{
+    SlideStep(m_state, *this, Timer::Timer3);
+}
+
+void TForm1::Timer4Timer()
+{
+    SlideStep(m_state, *this, Timer::Timer4);
+}
+
+void TForm1::Timer5Timer()
+{
+    SlideStep(m_state, *this, Timer::Timer5);
+}
+
+void TForm1::Timer6Timer()
+{
+    SlideStep(m_state, *this, Timer::Timer6);
+}
+
+void TForm1::Timer7Timer()
+{
+    SlideStep(m_state, *this, Timer::Timer7);
+}
+
+void TForm1::Timer8Timer()
+{
+    SlideStep(m_state, *this, Timer::Timer8);
+}
+
+void TForm1::Timer9Timer()
+{
+    SlideStep(m_state, *this, Timer::Timer9);
+}
+
 void TForm1::BComPort1RxChar(int)
 {
     ReceivePress(m_state, *this);
 }
 
-void TForm1::setTimerEnabled(int timer, bool enabled)
+QTimer *TForm1::timerOf(Timer timer) const
 {
-    QTimer *const timers[] = {Timer1, Timer2, Timer3, Timer4, Timer5,
-                              Timer6, Timer7, Timer8, Timer9};
-    setTimerOn(timers[timer - 1], enabled);
+    return m_timers[int(timer) - 1];
+}
+
+void TForm1::setTimerEnabled(Timer timer, bool enabled)
+{
+    setTimerOn(timerOf(timer), enabled);
 }
 
 void TForm1::setCaption(Caption control, const QString &text)

@@ -86,7 +86,7 @@ public:
     ComPort BComPort1;
 
     // Effects
-    void setTimerEnabled(int timer, bool enabled) override;
+    void setTimerEnabled(Timer timer, bool enabled) override;
     void setCaption(Caption control, const QString &text) override;
     void movePanel(Panel panel, int dx, int dy) override;
     void showDialog() override;
@@ -125,10 +125,21 @@ private:
     void RadioButton5Click();
     void RadioButton6Click();
     void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void Timer4Timer();
+    void Timer5Timer();
+    void Timer6Timer();
+    void Timer7Timer();
+    void Timer8Timer();
+    void Timer9Timer();
     void BComPort1RxChar(int count);
+
+    QTimer *timerOf(Timer timer) const;
 
     GameState &m_state;
     QString m_settingsPath;
+    QTimer *m_timers[timerCount] = {};
     TForm2 *m_dialog = nullptr;
     SoundPlayer m_sounds;
     GameFile m_gameFile;

@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const int timer = input.ConsumeIntegralInRange(2, 9);
             if (!fx.timers[timer])
                 continue;
-            SlideStep(s, fx, timer);
+            SlideStep(s, fx, Timer(timer));
             break;
         }
         case Event::Bytes: {
