@@ -88,16 +88,21 @@ public:
         };
         connect(&m_tick, &QTimer::timeout, this, [this] { tick(); });
         m_tick.start(50);
+        // A timer of its own: a step's click may open a message box and wait in it.
+        connect(&m_boxes, &QTimer::timeout, this, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                report("message box: " + box->text().simplified());
+                box->buttons().constFirst()->click();
+            }
+        });
+        m_boxes.start(50);
     }
 
 private:
     void tick()
     {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            report("message box: " + box->text().simplified());
-            box->buttons().constFirst()->click();
+        if (QApplication::activeModalWidget())
             return;
-        }
         if (m_next == m_steps.size())
             return;
         if (m_steps[m_next]()) {
@@ -113,6 +118,7 @@ private:
     size_t m_next = 0;
     QDeadlineTimer m_deadline{20'000};
     QTimer m_tick;
+    QTimer m_boxes;
 };
 
 void startChecker()
