@@ -195,8 +195,6 @@ void TestAudible::soundsArriveWholeOneAtATime()
     QFETCH(QString, second);
     QFETCH(int, afterMs);
     const std::vector<qint16> &recorded = m_server->samples();
-    // Far longer than any sound may take to come: one later is reported with its delay.
-    const qint64 searched = rate;
     const qint64 quiet = rate / 4;
 
     std::vector<std::pair<QString, std::pair<qint64, qint64>>> requests;
@@ -215,9 +213,13 @@ void TestAudible::soundsArriveWholeOneAtATime()
         const auto [from, at] = asked;
         const Reference sound = reference(name);
         QVERIFY(!sound.samples.empty());
-        QTRY_VERIFY_WITH_TIMEOUT(m_server->frames() > from + searched + sound.end + quiet, 10000);
-        const qint64 onset = locate(recorded, from, searched, sound);
-        QVERIFY2(onset >= 0, qPrintable(name + " was never heard"));
+        // Searched in all that was recorded since the request, until the recording holds the
+        // sound and a quarter second after it: a late sound is reported with its delay.
+        qint64 onset = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (onset = locate(recorded, from, m_server->frames() - from, sound)) >= 0 &&
+                m_server->frames() > onset + sound.end - sound.first + quiet,
+            10000);
 
         const qint64 latency = (m_server->arrival(onset) - at) / 1'000'000;
         QVERIFY2(
