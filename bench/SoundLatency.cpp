@@ -27,9 +27,9 @@ bool loaded(SoundPlayer &player)
 
 // The program's sound player asked for "button" (183 ms long) every 400 ms, through a sound
 // server of the measurement's own with a null sink, whose output is recorded. The latency
-// runs from the request to the moment the first loud samples of the recording arrived, so it
-// includes the recording's own delay of a few milliseconds. The first request, which opens
-// the server's connection, is reported apart.
+// runs from the request to the moment the sink played the first loud samples, at the latest
+// (SoundServer::played). The first request, which opens the server's connection, is reported
+// apart.
 void measureSoundLatency(ProbeApplication &)
 {
     SoundServer server;
@@ -58,7 +58,7 @@ void measureSoundLatency(ProbeApplication &)
             runEventLoopFor(1);
             onset = server.firstLoud(from, loud);
         }
-        const qint64 latency = server.arrival(onset) - asked;
+        const qint64 latency = server.played(onset) - asked;
         if (request == 0)
             printResult("sound.first", double(latency) / 1e6);
         else

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -90,14 +91,15 @@ public:
     // What the sink has played, interleaved left and right, since the recording began.
     const std::vector<qint16> &samples() const { return m_samples; }
     qint64 frames() const { return qint64(m_samples.size()) / channels; }
-    // When (now()) the frame arrived here from the server: the latest it can have been played.
-    qint64 arrival(qint64 frame) const
+    // When (now()) the sink played the frame, at the latest. The sink plays in real time, one
+    // frame after the other, so its frames keep a fixed offset from this clock; each arrival
+    // bounds that offset, as nothing arrives before it is played. The bound from the arrival
+    // that came soonest holds for every frame, however late the recording was read at times.
+    qint64 played(qint64 frame) const { return m_start + frame * 1'000'000'000 / rate; }
+    // The frame the sink played at `time` (now()'s clock), at the earliest.
+    qint64 frameAt(qint64 time) const
     {
-        for (const auto &[firstFrame, at] : m_arrivals) {
-            if (frame < firstFrame)
-                return at;
-        }
-        return -1;
+        return std::max<qint64>(0, (time - m_start) * rate / 1'000'000'000);
     }
 
     // The first frame from `from` on with a sample further than `level` from zero; -1 if none.
@@ -131,8 +133,9 @@ private:
         const auto *data = reinterpret_cast<const qint16 *>(m_pending.constData());
         m_samples.insert(m_samples.end(), data, data + whole / qsizetype(sizeof(qint16)));
         m_pending.remove(0, whole);
-        // The end of each arrival: frames before it had come by then.
-        m_arrivals.emplace_back(frames(), now());
+        const qint64 start = now() - frames() * 1'000'000'000 / rate;
+        m_start = m_arrived ? std::min(m_start, start) : start;
+        m_arrived = true;
     }
 
     QTemporaryDir m_runtime;
@@ -142,5 +145,6 @@ private:
     QProcess m_recorder;
     QByteArray m_pending;
     std::vector<qint16> m_samples;
-    std::vector<std::pair<qint64, qint64>> m_arrivals;
+    bool m_arrived = false;
+    qint64 m_start = 0; // on now()'s clock, when the sink played the recording's first frame
 };

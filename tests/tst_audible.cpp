@@ -140,8 +140,8 @@ private slots:
     void soundsArriveWholeOneAtATime();
 
 private:
-    // Asks for the sound; returns the recording's length then and the time of the request.
-    std::pair<qint64, qint64> request(const QString &name);
+    // Asks for the sound; returns when, on the sound server's clock.
+    qint64 request(const QString &name);
 
     std::unique_ptr<SoundServer> m_server;
     std::unique_ptr<SoundPlayer> m_player;
@@ -166,12 +166,11 @@ void TestAudible::cleanupTestCase()
     m_server.reset();
 }
 
-std::pair<qint64, qint64> TestAudible::request(const QString &name)
+qint64 TestAudible::request(const QString &name)
 {
-    const qint64 frame = m_server->frames();
     const qint64 at = m_server->now();
     m_player->PlaySound(name);
-    return {frame, at};
+    return at;
 }
 
 void TestAudible::soundsArriveWholeOneAtATime_data()
@@ -197,39 +196,51 @@ void TestAudible::soundsArriveWholeOneAtATime()
     const std::vector<qint16> &recorded = m_server->samples();
     const qint64 quiet = rate / 4;
 
-    std::vector<std::pair<QString, std::pair<qint64, qint64>>> requests;
+    // Each sound asked for, and when.
+    std::vector<std::pair<QString, qint64>> requests;
+    const qint64 before = m_server->frames();
     requests.push_back({first, request(first)});
     if (!second.isEmpty()) {
-        const qint64 from = requests.back().second.first;
         qint64 heardAt = -1;
-        QTRY_VERIFY((heardAt = m_server->firstLoud(from, loud)) >= 0);
+        QTRY_VERIFY((heardAt = m_server->firstLoud(before, loud)) >= 0);
         QTRY_VERIFY(m_server->frames() > heardAt + rate * afterMs / 1000);
         requests.push_back({second, request(second)});
+    }
+    // Nothing is looked at until the recording holds the last sound and a second more: the
+    // search takes the processor from the sound as it starts.
+    const qint64 last = reference(requests.back().first).frames();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_server->frames() > m_server->frameAt(requests.back().second) + last + rate, 15000);
+
+    // Where each sound begins in the recording.
+    std::vector<qint64> onsets;
+    for (const auto &[name, at] : requests) {
+        const qint64 from = m_server->frameAt(at);
+        const qint64 onset = locate(recorded, from, m_server->frames() - from, reference(name));
+        QVERIFY2(onset >= 0, qPrintable(name + " was never heard"));
+        onsets.push_back(onset);
     }
 
     // Every sound from its first loud frame, up to the next one or to its own end.
     for (size_t n = 0; n < requests.size(); ++n) {
-        const auto &[name, asked] = requests[n];
-        const auto [from, at] = asked;
+        const auto &[name, at] = requests[n];
         const Reference sound = reference(name);
         QVERIFY(!sound.samples.empty());
-        // Searched in all that was recorded since the request, until the recording holds the
-        // sound and a quarter second after it: a late sound is reported with its delay.
-        qint64 onset = -1;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (onset = locate(recorded, from, m_server->frames() - from, sound)) >= 0 &&
-                m_server->frames() > onset + sound.end - sound.first + quiet,
-            10000);
+        const qint64 onset = onsets[n];
 
-        const qint64 latency = (m_server->arrival(onset) - at) / 1'000'000;
+        const qint64 latency = (m_server->played(onset) - at) / 1'000'000;
         QVERIFY2(
             latency <= 100,
             qPrintable(QStringLiteral("%1 heard %2 ms after the request").arg(name).arg(latency)));
 
-        // A sound cut by the next request was heard unchanged at least up to that request;
-        // the others to their ends. Whatever sounded over it would show as a difference.
+        // A sound cut by the next request was heard unchanged at least up to that request, but
+        // for the moments the server may have mixed ahead; the others to their ends. Whatever
+        // sounded over it would show as a difference.
         const bool cut = n + 1 < requests.size();
-        const qint64 heard = cut ? requests[n + 1].second.first - onset : sound.end - sound.first;
+        const qint64 heard =
+            cut ? std::min(m_server->frameAt(requests[n + 1].second), onsets[n + 1]) -
+                      mayBeMissing - onset
+                : sound.end - sound.first;
         QVERIFY(heard > mayBeMissing && heard <= sound.end - sound.first);
         const double m = mismatch(recorded, onset, sound, mayBeMissing, heard - mayBeMissing);
         QVERIFY2(m < 0.05, qPrintable(QStringLiteral("%1 differs from its recording by %2 "
