@@ -80,7 +80,7 @@ void progress(const char *text)
 // core, on a core of its own choosing.
 Results quietCountdownBesideIdleAndFlood(const Scratch &scratch)
 {
-    progress("countdown, idle and flood (about 90 s)");
+    progress("countdown, idle and flood (about 2 minutes)");
     Measurement countdown(scratch, "countdown", "countdown-quiet");
     Measurement idle(scratch, "idle-flood", "idle-flood");
     Results results = countdown.results("quiet.");
@@ -242,6 +242,10 @@ std::vector<Row> costRows(Results &r)
         {"Idle CPU, port open, nothing arriving (20 s, scaled to a minute)", "< 10 ms/min",
          format("%.2f ms/min (%.1f wake-ups/s)", r["idle.cpu_percent"] * 600, r["idle.runs_per_s"]),
          verdict(r["idle.cpu_percent"] * 600 < 10)},
+        {"Idle CPU, console missing, its path watched (20 s, scaled to a minute)", "< 10 ms/min",
+         format("%.2f ms/min (%.1f wake-ups/s)", r["watch.cpu_percent"] * 600,
+                r["watch.runs_per_s"]),
+         verdict(r["watch.cpu_percent"] * 600 < 10)},
     };
     qint64 growth = 0;
     for (const auto &[key, what] : {std::pair{"flood.refused", "presses refused (clock stopped)"},

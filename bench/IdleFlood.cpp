@@ -8,7 +8,10 @@
 #include "Session.h"
 #include "WindowMeter.h"
 
+#include <QComboBox>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <functional>
 #include <sched.h>
 
@@ -47,6 +50,39 @@ void measureFlood(const std::string &key, Session &session, const std::function<
                 double(button.sent() - sentBefore) * 1e9 / double(monotonicNs() - start));
 }
 
+// Applies the settings with the given port, as the host does; it opens at once.
+void applyPort(TForm1 &form, const QString &name)
+{
+    form.ComboBox1->setEditText(name);
+    form.Button2->click();
+    if (!form.BComPort1.Connected())
+        fail("the program did not open " + name.toStdString());
+}
+
+// The console gone, with nothing left at its port's path, so that the program keeps looking
+// for it: its port is a link to a second pseudo-terminal, and both go. Then the session's
+// console is applied again.
+void measureMissingConsole(Session &session)
+{
+    TForm1 &form = *session.form();
+    QTemporaryDir dir;
+    PtyPair console;
+    const QString link = dir.filePath(QStringLiteral("console"));
+    if (!dir.isValid() || !console.isOpen() || !QFile::link(console.slavePath(), link))
+        fail("cannot link a second pseudo-terminal");
+    applyPort(form, link);
+    QFile::remove(link);
+    console.closeMaster();
+    for (const qint64 giveUp = monotonicNs() + 10 * secondNs; !form.BComPort1.Missing();) {
+        if (monotonicNs() > giveUp)
+            fail("the program never saw its console go");
+        runEventLoopFor(100);
+    }
+    runEventLoopFor(warmUpMs);
+    printWindow("watch", meterWindow(windowSeconds));
+    applyPort(form, session.pty.slavePath());
+}
+
 // Keeps this process, the program and the feeding thread alike, on one processor core. On
 // virtual machines a thread woken from another core can be charged many times the work it
 // does: on the machine this was written on, the program's CPU time under the stuck button
@@ -70,7 +106,8 @@ void stayOnOneCore()
 
 } // namespace
 
-// The program as started, then left alone for a window; then a stuck button (team 1) while the
+// The program as started, then left alone for a window; then as long again with its console
+// missing; then a stuck button (team 1) while the
 // clock stands (presses not accepted), then while it runs (presses accepted: the first one
 // brings up the verdict, which the host answers "Нет" at once, so team 1 is locked out and
 // the clock runs on for 20 s; when it runs out team 1 may answer again, which it does at once).
@@ -85,6 +122,7 @@ void measureIdleAndFlood(ProbeApplication &app)
     runEventLoopFor(warmUpMs);
 
     printWindow("idle", meterWindow(windowSeconds));
+    measureMissingConsole(session);
 
     if (session.state.AcceptPresses != 0)
         fail("the program accepts presses before a question started");

@@ -11,7 +11,7 @@ void measurePresses(ProbeApplication &app);
 void measurePtyFloor(ProbeApplication &app);
 // One 60-second countdown from "Старт" to expiry, against the monotonic clock.
 void measureCountdown(ProbeApplication &app);
-// CPU time and memory with the port quiet, then under a stuck button.
+// CPU time and memory with the port quiet, with the console missing, then under a stuck button.
 void measureIdleAndFlood(ProbeApplication &app);
 // The settings panel sliding out and back.
 void measureSlides(ProbeApplication &app);

@@ -3,8 +3,8 @@
 #include <QString>
 #include <exception>
 
-// Base of the errors the program raises. Nothing catches them but the application's
-// event dispatch, which shows the message in the error box and goes on.
+// Base of the errors the program raises. The handler that Qt called catches them itself, so
+// none unwinds through Qt: most show the message in the error box (Guarded, in the window).
 class AppError : public std::exception
 {
 public:

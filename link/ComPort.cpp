@@ -1,6 +1,7 @@
 #include "ComPort.h"
 
 #include "LowLatency.h"
+#include "PortLock.h"
 #include "PortName.h"
 
 #include <QFileInfo>
@@ -35,11 +36,17 @@ QString openFailureText(QSerialPort::SerialPortError error, const QString &devic
         return noSuchPortText();
     case QSerialPort::PermissionError: {
         // Qt reports a port locked by another program and a device this user may not use
-        // alike; only a device we could use is a busy one.
+        // alike; only a device we could use is a locked one. A lock that outlived its program
+        // and that Qt could not remove is no busy port: the host can put it right.
         const QFileInfo device(devicePath);
-        if (device.isReadable() && device.isWritable())
-            return QStringLiteral("Порт занят другой программой");
-        return setupFailureText();
+        if (!device.isReadable() || !device.isWritable())
+            return setupFailureText();
+        const QString staleLock = staleLockFilePath(devicePath);
+        if (!staleLock.isEmpty())
+            return QStringLiteral("Порт заблокирован файлом %1, оставшимся от завершенной "
+                                  "программы; удалите этот файл")
+                .arg(staleLock);
+        return QStringLiteral("Порт занят другой программой");
     }
     default:
         return setupFailureText();
@@ -52,6 +59,7 @@ ComPort::ComPort(QObject *parent) : QObject(parent)
 {
     connect(&m_port, &QSerialPort::readyRead, this, &ComPort::notifyArrival);
     connect(&m_port, &QSerialPort::errorOccurred, this, &ComPort::onError);
+    connect(&m_watch, &PortWatch::Present, this, &ComPort::reopen);
 }
 
 void ComPort::Open()
@@ -59,32 +67,16 @@ void ComPort::Open()
     releaseLostDevice();
     if (Connected())
         return;
-
-    const QString devicePath = portDevicePath(m_name);
-    if (devicePath.isEmpty())
-        throw EComPort(noSuchPortText());
-    m_port.setPortName(devicePath);
-    if (!m_port.open(QIODevice::ReadWrite)) {
-        const QString text = openFailureText(m_port.error(), devicePath);
-        m_port.clearError();
-        throw EComPort(text);
-    }
-    // The receive queue starts empty: bytes the device sent while the port was closed
-    // belong to no press of this opening.
-    if (!m_port.clear(QSerialPort::Input)) {
-        m_port.close();
-        throw EComPort(setupFailureText());
-    }
-    if (!setUpLine()) {
-        m_port.close();
-        throw EComPort(QStringLiteral("Ошибка функции SetCommState"));
-    }
-    requestLowLatency(m_port);
+    const QString failure = openDevice();
+    setMissing(!failure.isEmpty());
+    if (!failure.isEmpty())
+        throw EComPort(failure);
 }
 
 void ComPort::Close()
 {
     releaseLostDevice();
+    setMissing(false);
     if (!Connected())
         return;
 
@@ -112,6 +104,11 @@ bool ComPort::Connected() const
     return m_port.isOpen() && !m_lost;
 }
 
+bool ComPort::Missing() const
+{
+    return m_missing;
+}
+
 QString ComPort::Port() const
 {
     return m_name;
@@ -122,6 +119,31 @@ void ComPort::SetPort(const QString &name)
     if (Connected())
         throw EComPort(QStringLiteral("Нельзя менять свойство, пока порт открыт"));
     m_name = name;
+}
+
+QString ComPort::openDevice()
+{
+    const QString devicePath = portDevicePath(m_name);
+    if (devicePath.isEmpty())
+        return noSuchPortText();
+    m_port.setPortName(devicePath);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        const QString text = openFailureText(m_port.error(), devicePath);
+        m_port.clearError();
+        return text;
+    }
+    // The receive queue starts empty: bytes the device sent while the port was closed
+    // belong to no press of this opening.
+    if (!m_port.clear(QSerialPort::Input)) {
+        m_port.close();
+        return setupFailureText();
+    }
+    if (!setUpLine()) {
+        m_port.close();
+        return QStringLiteral("Ошибка функции SetCommState");
+    }
+    requestLowLatency(m_port);
+    return QString();
 }
 
 bool ComPort::setUpLine()
@@ -141,12 +163,7 @@ void ComPort::notifyArrival()
     while (arrived && Connected() && m_port.bytesAvailable() > 0) {
         const qint64 waiting = m_port.bytesAvailable();
         m_taken = 0;
-        try {
-            emit RxChar(int(waiting));
-        } catch (const AppError &) {
-            // An error raised by the handler comes back to the link, which shows nothing
-            // and goes on notifying.
-        }
+        emit RxChar(int(waiting));
         arrived = m_port.bytesAvailable() > waiting - m_taken;
     }
 }
@@ -161,7 +178,34 @@ void ComPort::onError(QSerialPort::SerialPortError error)
     // Qt would report it again on every turn of the event loop without end, so the port
     // counts as closed at once and lets the device go once Qt has left its read handler.
     m_lost = true;
-    QMetaObject::invokeMethod(this, &ComPort::releaseLostDevice, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ComPort::giveUpLostDevice, Qt::QueuedConnection);
+}
+
+void ComPort::giveUpLostDevice()
+{
+    // Open or Close may have come first and dealt with the device.
+    if (!m_lost)
+        return;
+    releaseLostDevice();
+    setMissing(true);
+}
+
+void ComPort::setMissing(bool missing)
+{
+    if (missing && mayReopenByItself(m_name))
+        m_watch.Start(portDevicePath(m_name));
+    else
+        m_watch.Stop();
+    if (missing == m_missing)
+        return;
+    m_missing = missing;
+    emit MissingChanged(missing);
+}
+
+void ComPort::reopen()
+{
+    if (openDevice().isEmpty())
+        setMissing(false);
 }
 
 void ComPort::releaseLostDevice()

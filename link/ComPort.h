@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EComPort.h"
+#include "PortWatch.h"
 
 #include <QObject>
 #include <QSerialPort>
@@ -10,6 +11,11 @@
 // no flow control, held exclusively, DTR and RTS on while open. Received bytes wait in a
 // queue; RxChar tells of new arrivals on the thread that owns the port, and Read takes them.
 // Errors are raised as EComPort.
+//
+// From Open to Close the port is wanted: when its opening fails or its device vanishes, it is
+// missing until it opens again. While missing, the link opens it by itself, silently, when a
+// device is at its name again (see PortWatch; mayReopenByItself names the ports it leaves to
+// the host).
 class ComPort : public QObject
 {
     Q_OBJECT
@@ -18,14 +24,16 @@ public:
     explicit ComPort(QObject *parent = nullptr);
 
     // Opens the port named by Port(); does nothing when it is open already. On failure the
-    // port stays closed.
+    // port stays closed and is missing.
     void Open();
     // Drops DTR and RTS, discards whatever is queued and releases the device; does nothing
-    // when the port is closed. On failure the port stays open.
+    // but end the waiting for a missing port when the port is closed. On failure the port
+    // stays open.
     void Close();
     // Takes up to count queued bytes without waiting; returns how many, 0 when none waits.
     int Read(char *buffer, int count);
     bool Connected() const;
+    bool Missing() const;
 
     QString Port() const;
     // Refused while the port is open.
@@ -33,14 +41,21 @@ public:
 
 signals:
     // Bytes have arrived; count (never 0) is the number now waiting. Bytes still waiting from
-    // an earlier notification don't raise another one: only new arrivals do.
+    // an earlier notification don't raise another one: only new arrivals do. Handlers catch
+    // their own errors: none may unwind through the emission.
     void RxChar(int count);
+    void MissingChanged(bool missing);
 
 private:
+    // Opens the device; the error's text on failure, else empty.
+    QString openDevice();
     bool setUpLine();
     void notifyArrival();
     void onError(QSerialPort::SerialPortError error);
+    void giveUpLostDevice();
     void releaseLostDevice();
+    void setMissing(bool missing);
+    void reopen();
 
     QSerialPort m_port;
     // A placeholder: the owner gives the configured name before the first opening.
@@ -49,4 +64,6 @@ private:
     qint64 m_taken = 0;
     // The device vanished while open; the port counts as closed until it is released.
     bool m_lost = false;
+    bool m_missing = false;
+    PortWatch m_watch;
 };

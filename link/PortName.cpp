@@ -1,11 +1,24 @@
 #include "PortName.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <algorithm>
 
-QString portDevicePath(const QString &portName)
+namespace {
+
+// Qt Serial Port locks a device with a file named "LCK.." and the device's path, which has to
+// fit in a file name of 255 bytes.
+constexpr qsizetype longestDevicePath = 255 - 5;
+
+bool systemTakes(const QString &devicePath)
 {
-    if (portName.isEmpty())
-        return QString();
+    const bool control = std::any_of(devicePath.cbegin(), devicePath.cend(),
+                                     [](QChar c) { return c.category() == QChar::Other_Control; });
+    return !control && devicePath.toLocal8Bit().size() <= longestDevicePath;
+}
+
+QString devicePathOf(const QString &portName)
+{
 #ifdef Q_OS_WIN
     // Windows ports go by the names the host types; Qt opens them as "\\.\" + name.
     return portName;
@@ -23,4 +36,21 @@ QString portDevicePath(const QString &portName)
             return QStringLiteral("/dev/ttyS%1").arg(number - 1);
     }
     return QStringLiteral("/dev/") + portName;
+}
+
+} // namespace
+
+QString portDevicePath(const QString &portName)
+{
+    if (portName.isEmpty())
+        return QString();
+    const QString devicePath = devicePathOf(portName);
+    return systemTakes(devicePath) ? devicePath : QString();
+}
+
+bool mayReopenByItself(const QString &portName)
+{
+    const QString devicePath = portDevicePath(portName);
+    return !devicePath.isEmpty() &&
+           !QDir::cleanPath(devicePath).startsWith(QStringLiteral("/dev/pts/"));
 }

@@ -2,9 +2,11 @@
 
 #include "IntegerText.h"
 #include "ProfileFile.h"
+#include "ProgramFolder.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <optional>
 
 namespace {
@@ -38,7 +40,16 @@ const IntegerSetting *const integers[] = {&soundSetting, &timeSetting, &typeSett
 
 QString SettingsFilePath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Quorvex.ini");
+    // A copy that can keep its settings beside itself does so, as a portable copy on a stick
+    // must; an installed one, whose folder its users may not write, keeps them in the user's
+    // configuration folder instead of failing at every start.
+    const QString folder = ProgramFolder();
+    const QString beside = folder + QStringLiteral("/Quorvex.ini");
+    if (QFileInfo::exists(beside) || QFileInfo(folder).isWritable())
+        return beside;
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(userFolder);
+    return userFolder + QStringLiteral("/Quorvex.ini");
 }
 
 void LoadSettings(GameState &state, const QString &iniPath, SettingsForm &form)

@@ -5,7 +5,10 @@
 
 #include <QString>
 
-// The settings file "Quorvex.ini" beside the running executable (not in the current folder).
+// The settings file "Quorvex.ini" beside the running executable (not in the current folder),
+// whatever bytes the folder's name holds, when it is there or the folder can be written;
+// otherwise in the user's configuration folder (~/.config/Quorvex, %APPDATA%\Quorvex), made
+// when missing. Raises EIniFileException when the executable's folder cannot be found.
 QString SettingsFilePath();
 
 // Reads the four settings from the file at iniPath, or creates the file with the defaults

@@ -3,10 +3,10 @@
 #include "IntegerText.h"
 #include "ProfileText.h"
 
+#include "WholeFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -37,11 +37,11 @@ QString GameFile::defaultPath()
 
 std::optional<GameFile::Scores> GameFile::unfinished() const
 {
-    QFile file(m_path);
-    if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> read = ReadWholeFile(m_path, largestFile);
+    if (!read)
         return std::nullopt;
-    const QByteArray content = file.read(largestFile + 1);
-    if (content.size() > largestFile || integerOf(content, QStringLiteral("finished")) != 0)
+    const QByteArray &content = *read;
+    if (integerOf(content, QStringLiteral("finished")) != 0)
         return std::nullopt;
     const auto score1 = integerOf(content, QStringLiteral("score1"));
     const auto score2 = integerOf(content, QStringLiteral("score2"));
@@ -75,15 +75,5 @@ bool GameFile::write(const GameState &state, bool finished)
                                    .arg(state.Score3)
                                    .arg(state.QuestionStep)
                                    .toUtf8();
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        return false;
-    QSaveFile file(m_path);
-    // Every step is checked before the new file takes the old one's place: a failed write
-    // must never replace a good file with a short one.
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return QDir().mkpath(QFileInfo(m_path).absolutePath()) && WriteWholeFile(m_path, content);
 }

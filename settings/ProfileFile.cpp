@@ -1,14 +1,13 @@
 #include "ProfileFile.h"
 
 #include "IntegerText.h"
+#include "ProfileEncoding.h"
 #include "ProfileText.h"
+#include "ProgramFolder.h"
+#include "WholeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
-#include <optional>
 
 namespace {
 
@@ -18,30 +17,10 @@ constexpr QByteArrayView newFileBreak("\r\n");
 constexpr QByteArrayView newFileBreak("\n");
 #endif
 
-// The file's bytes; nothing when it cannot be read whole.
-std::optional<QByteArray> contentOf(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return content;
-}
-
-// A stored value as text. A U+FEFF at its start belongs to the value: it is no byte order
-// mark, which only the file's first bytes can be.
-QString textOf(const QByteArray &utf8)
-{
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder(utf8);
-}
-
 EIniFileException writeFailure(const QString &fileName)
 {
-    return EIniFileException(
-        QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(fileName)));
+    return EIniFileException(QStringLiteral("Unable to write to %1")
+                                 .arg(QDir::toNativeSeparators(ReadablePath(fileName))));
 }
 
 } // namespace
@@ -51,11 +30,12 @@ ProfileFile::ProfileFile(QString fileName) : m_fileName(std::move(fileName)) {}
 QString ProfileFile::ReadString(const QString &section, const QString &key,
                                 const QString &defaultValue) const
 {
-    const std::optional<QByteArray> content = contentOf(m_fileName);
+    const std::optional<QByteArray> content = ReadWholeFile(m_fileName, MaxFileSize);
     if (!content)
         return defaultValue;
-    const std::optional<QByteArray> stored = ProfileText::value(*content, section, key);
-    return stored ? textOf(*stored) : defaultValue;
+    const ProfileEncoding file(*content);
+    const std::optional<QByteArray> stored = ProfileText::value(file.text(), section, key);
+    return stored ? file.valueOf(*stored) : defaultValue;
 }
 
 qint32 ProfileFile::ReadInteger(const QString &section, const QString &key,
@@ -68,16 +48,15 @@ qint32 ProfileFile::ReadInteger(const QString &section, const QString &key,
 
 void ProfileFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    const std::optional<QByteArray> content = contentOf(m_fileName);
+    const std::optional<QByteArray> content = ReadWholeFile(m_fileName, MaxFileSize);
     // A file that is there but cannot be read must not be replaced by our section alone.
     if (!content && QFileInfo::exists(m_fileName))
         throw writeFailure(m_fileName);
-    const QByteArray updated = ProfileText::withValue(content.value_or(QByteArray()), section, key,
-                                                      value.toUtf8(), newFileBreak);
-    QSaveFile file(m_fileName);
-    // Where the folder takes no new file but the file itself is writable, write it in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(updated) != updated.size() || !file.commit())
+    const ProfileEncoding file(content.value_or(QByteArray()));
+    const QByteArray updated = file.content(
+        ProfileText::withValue(file.text(), section, key, file.stored(value), newFileBreak));
+    // Nor may it become a file that no longer reads.
+    if (updated.size() > MaxFileSize || !WriteWholeFile(m_fileName, updated))
         throw writeFailure(m_fileName);
 }
 

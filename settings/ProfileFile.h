@@ -5,20 +5,26 @@
 #include <QString>
 #include <QtGlobal>
 
-// Raised when a profile file cannot be written.
+// Raised when a profile file cannot be written, or when the settings file cannot be found.
 class EIniFileException : public AppError
 {
 public:
     using AppError::AppError;
 };
 
-// A profile (INI) file named by its full path. Every read and every write opens the file and
-// closes it again; nothing is kept between calls. A write touches no line it does not own and
-// replaces the whole file at once, so that an interrupted write leaves the old content; only
-// where the folder takes no new file is the file rewritten in place.
+// A profile (INI) file named by its full path, in UTF-8, any 8-bit code page or UTF-16 with
+// a byte order mark (ProfileEncoding, ProfileText). Every read and every write opens the file
+// and closes it again; nothing is kept between calls. Only a regular file of at most
+// MaxFileSize bytes is read, a symbolic link standing for its target; anything else reads as
+// missing and is never replaced. A write touches no line it does not own and replaces the
+// whole file at once, keeping its permission bits, so that a failed or interrupted write
+// leaves the old content. Only where the folder takes no new file is the file rewritten in
+// place; there a failed write still leaves the old content, an interrupted one may not.
 class ProfileFile
 {
 public:
+    static constexpr qsizetype MaxFileSize = 1024 * 1024;
+
     explicit ProfileFile(QString fileName);
 
     // The stored text; defaultValue when the key, its section or the file is missing.

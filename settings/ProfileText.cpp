@@ -44,13 +44,16 @@ struct Line
     qsizetype next = 0;  // first byte of the following line
 };
 
+// A line ends in "\r\n", "\n" or a lone "\r" (old Macintosh files).
 Line lineAt(const QByteArray &content, qsizetype begin)
 {
-    const qsizetype lf = content.indexOf('\n', begin);
-    Line line{begin, lf < 0 ? content.size() : lf, lf < 0 ? content.size() : lf + 1};
-    if (line.end > begin && content.at(line.end - 1) == '\r')
-        --line.end;
-    return line;
+    qsizetype end = begin;
+    while (end < content.size() && content.at(end) != '\n' && content.at(end) != '\r')
+        ++end;
+    qsizetype next = end;
+    if (next < content.size())
+        next += content.sliced(next).startsWith("\r\n") ? 2 : 1;
+    return {begin, end, next};
 }
 
 struct Entry
@@ -121,12 +124,13 @@ Location locate(const QByteArray &content, QStringView section, QStringView key)
     return at;
 }
 
+// The break of the file's first line that has one.
 QByteArray lineBreakOf(const QByteArray &content, QByteArrayView newFileBreak)
 {
-    const qsizetype lf = content.indexOf('\n');
-    if (lf < 0)
+    const Line first = lineAt(content, 0);
+    if (first.end == content.size())
         return newFileBreak.toByteArray();
-    return lf > 0 && content.at(lf - 1) == '\r' ? QByteArray("\r\n") : QByteArray("\n");
+    return content.sliced(first.end, first.next - first.end);
 }
 
 // The value as written, so that reading it gives it back.
@@ -142,21 +146,25 @@ QByteArray storedValue(QByteArrayView value)
 }
 
 // content ending in a line break, unless it is empty. A lone carriage return left at the
-// end becomes a whole line break.
+// end of a file whose lines end otherwise becomes a whole line break.
 QByteArray terminated(const QByteArray &content, const QByteArray &lineBreak)
 {
-    if (content.isEmpty() || content.endsWith('\n'))
+    if (content.isEmpty() || content.endsWith('\n') ||
+        (content.endsWith('\r') && lineBreak == "\r"))
         return content;
     return (content.endsWith('\r') ? content.chopped(1) : content) + lineBreak;
 }
 
-// content with newLine added after line.
+// content with newLine added after line. Before a line that begins with LF the new line ends
+// in CRLF rather than a lone CR, which would join that LF into one line break.
 QByteArray insertedAfter(const QByteArray &content, const Line &line, const QByteArray &newLine,
                          const QByteArray &lineBreak)
 {
     if (line.next == content.size())
         return terminated(content, lineBreak) + newLine + lineBreak;
-    return content.first(line.next) + newLine + lineBreak + content.sliced(line.next);
+    const QByteArray rest = content.sliced(line.next);
+    const bool joins = lineBreak == "\r" && rest.startsWith('\n');
+    return content.first(line.next) + newLine + (joins ? QByteArray("\r\n") : lineBreak) + rest;
 }
 
 } // namespace

@@ -7,9 +7,10 @@
 
 // Reading and editing the bytes of a profile (INI) file. Section and key names match
 // regardless of letter case, blanks around names and values are ignored, a line whose first
-// non-blank is ";" is a comment and a line without "=" holds no key. Only the first section of
-// a name, and the first key of a name in it, count. Lines are taken apart only as far as
-// needed, so every byte that is not edited stays as it was, valid UTF-8 or not.
+// non-blank is ";" is a comment and a line without "=" holds no key. A line ends in CRLF, LF
+// or a lone CR. Only the first section of a name, and the first key of a name in it, count.
+// Lines are taken apart only as far as needed, so every byte that is not edited stays as it
+// was, valid UTF-8 or not.
 namespace ProfileText {
 
 // The value stored for key in section, without its surrounding blanks and one pair of

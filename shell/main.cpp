@@ -1,6 +1,7 @@
-#include "Main.h"
 #include "BootAndSave.h"
+#include "ErrorBox.h"
 #include "GameFile.h"
+#include "Main.h"
 #include "Startup.h"
 
 #include <QApplication>
@@ -10,8 +11,15 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // The per-user folders are named after the program, whatever its file is called.
     QCoreApplication::setApplicationName(QStringLiteral("Quorvex"));
+    QString settingsPath;
+    try {
+        settingsPath = SettingsFilePath();
+    } catch (const AppError &error) {
+        // Without its own folder the program would read and save some other file.
+        ShowException(error);
+        return 1;
+    }
     GameState state;
-    const std::unique_ptr<TForm1> form1 =
-        StartUp(state, SettingsFilePath(), GameFile::defaultPath());
+    const std::unique_ptr<TForm1> form1 = StartUp(state, settingsPath, GameFile::defaultPath());
     return app.exec();
 }

@@ -1,14 +1,22 @@
 #include "BootAndSave.h"
+#include "ChildProcess.h"
 #include "FakeSettingsForm.h"
 #include "IntegerText.h"
 #include "ProfileFile.h"
+#include "Utf16File.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <ftw.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,6 +81,62 @@ const QByteArray foreignApplied = "\xEF\xBB\xBF; Quorvex settings, edited by han
 
 const QByteArray defaultsFile = "[setting]\ncom=COM1\nsound=0\ntime=60\ntype=2\n";
 
+// Files named by bytes, as a folder's name need not be valid text.
+void writeBytes(const QByteArray &path, const QByteArray &content, mode_t mode = 0644)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+    QCOMPARE(::close(fd), 0);
+}
+
+QByteArray readBytes(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return missing;
+    QByteArray content;
+    char chunk[4096];
+    for (ssize_t count; (count = ::read(fd, chunk, sizeof chunk)) > 0;)
+        content.append(chunk, count);
+    ::close(fd);
+    return content;
+}
+
+// Removes a folder and all in it when it goes, as Qt can name no folder whose name is no text.
+struct FolderRemover
+{
+    QByteArray folder;
+    ~FolderRemover()
+    {
+        ::nftw(
+            folder.constData(),
+            [](const char *path, const struct stat *, int, FTW *) { return ::remove(path); }, 16,
+            FTW_DEPTH | FTW_PHYS);
+    }
+};
+
+// Runs the program and gives its exit code and what it printed.
+std::pair<int, QByteArray> run(const QByteArray &program)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return {-1, {}};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::execl(program.constData(), program.constData(), nullptr);
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    const QByteArray output = readBytes("/proc/self/fd/" + QByteArray::number(out[0]));
+    ::close(out[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return {-1, output};
+    return {WEXITSTATUS(status), output};
+}
+
 } // namespace
 
 class TestBootAndSave : public QObject
@@ -93,6 +157,11 @@ private slots:
     void applyWriteFailure_data();
     void applyWriteFailure();
     void settingsFileBesideExecutable();
+    void settingsFileInAnyFolder_data();
+    void settingsFileInAnyFolder();
+    void settingsFolderNotFound();
+    void settingsOfAnInstalledCopy_data();
+    void settingsOfAnInstalledCopy();
 
 private:
     QString iniPath() const { return m_dir.filePath(QStringLiteral("Quorvex.ini")); }
@@ -159,6 +228,13 @@ void TestBootAndSave::loadReads_data()
                       "Time='90'\r\n;type=2\r\nType=1\r\ntype=2\r\n")
         << "COM7" << 1 << 90 << 1;
     QTest::newRow("hand-edited with foreign lines") << foreignFixture << "COM7" << 1 << 30 << 2;
+    const QString notepad = QStringLiteral(
+        "; Квиз\r\n[SETTING]\r\n Com = \"COM7\"\r\nSOUND = 1\r\nTime='90'\r\nType=1\r\n");
+    QTest::newRow("saved by Notepad as Unicode") << Utf16File(notepad) << "COM7" << 1 << 90 << 1;
+    QTest::newRow("saved by Notepad as Unicode big endian")
+        << Utf16File(notepad, true) << "COM7" << 1 << 90 << 1;
+    QTest::newRow("old Macintosh line ends")
+        << QByteArray("[setting]\rcom=COM8\rtime=25\r") << "COM8" << 0 << 25 << 2;
 }
 
 void TestBootAndSave::loadReads()
@@ -232,6 +308,15 @@ void TestBootAndSave::apply_data()
         << "$2D" << QByteArray("[setting]\nsound=1\ntype=1\ncom=COM4\ntime=45\n") << "";
     QTest::newRow("foreign lines kept byte for byte") << foreignFixture << 0 << 1 << "COM4"
                                                       << "45" << foreignApplied << "";
+    QTest::newRow("UTF-16 file keeps its encoding")
+        << Utf16File(u"; Квиз\r\n[Setting]\r\nCom = \"COM7\"\r\nsound=1\r\ntime=30\r\ntype=2\r\n")
+        << 0 << 1 << "Порт"
+        << "45"
+        << Utf16File(u"; Квиз\r\n[Setting]\r\nCom = Порт\r\nsound=0\r\ntime=45\r\ntype=1\r\n")
+        << "";
+    QTest::newRow("old Macintosh line ends kept")
+        << QByteArray("[setting]\rcom=COM1\rsound=0\rtime=60\rtype=2\r") << 1 << 1 << "COM4"
+        << "45" << QByteArray("[setting]\rcom=COM4\rsound=1\rtime=45\rtype=1\r") << "";
 }
 
 void TestBootAndSave::apply()
@@ -359,6 +444,115 @@ void TestBootAndSave::settingsFileBesideExecutable()
     QCOMPARE(settings.fileName(), QStringLiteral("Quorvex.ini"));
     QCOMPARE(settings.absolutePath(),
              QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
+}
+
+// A copy of a small program that uses SettingsFilePath() finds the settings file beside
+// itself, whatever bytes its folder's name holds, and an error names that folder as the user
+// reads it.
+void TestBootAndSave::settingsFileInAnyFolder_data()
+{
+    QTest::addColumn<QByteArray>("name"); // the folder's
+    QTest::addColumn<bool>("iniIsFolder");
+
+    QTest::newRow("plain name") << QByteArray("program") << false;
+    QTest::newRow("Cyrillic name") << QByteArray("Папка") << false;
+    QTest::newRow("name that is not UTF-8") << QByteArray("a\xFFz \xC0") << false;
+    QTest::newRow("error text for a name that is not UTF-8") << QByteArray("b\xFF") << true;
+}
+
+void TestBootAndSave::settingsFileInAnyFolder()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, iniIsFolder);
+
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + '/' + name;
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    const FolderRemover remover{folder};
+    QFile helper(QUORVEX_PATH_HELPER);
+    QVERIFY(helper.open(QIODevice::ReadOnly));
+    writeBytes(folder + "/helper", helper.readAll(), 0755);
+    const QByteArray ini = folder + "/Quorvex.ini";
+    if (iniIsFolder)
+        QCOMPARE(::mkdir(ini.constData(), 0755), 0);
+    else
+        writeBytes(ini, "[setting]\ncom=HERE\n");
+
+    const auto [status, output] = run(folder + "/helper");
+    if (iniIsFolder) {
+        QCOMPARE(output, "Unable to write to " + QFile::decodeName(ini).toUtf8() + '\n');
+        QCOMPARE(status, 1);
+    } else {
+        QCOMPARE(output, QByteArray("HERE\n"));
+        QCOMPARE(status, 0);
+        QCOMPARE(readBytes(ini), QByteArray("[setting]\ncom=HERE\nseen=HERE\n"));
+    }
+}
+
+// Without /proc the executable's folder is not known: that is an error, not some other file.
+void TestBootAndSave::settingsFolderNotFound()
+{
+    const int status = RunInChild([] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+            return 77;
+        try {
+            SettingsFilePath();
+        } catch (const EIniFileException &error) {
+            return error.message() == "Unable to find the program's folder" ? 0 : 2;
+        }
+        return 1;
+    });
+    if (status == 77)
+        QSKIP("needs a mount namespace of its own (root)");
+    QCOMPARE(status, 0);
+}
+
+// A copy in a folder its user cannot write (an installed one) keeps its settings in the user's
+// configuration folder, unless a settings file already lies beside it.
+void TestBootAndSave::settingsOfAnInstalledCopy_data()
+{
+    QTest::addColumn<bool>("fileBeside");
+    QTest::newRow("nothing beside it") << false;
+    QTest::newRow("a file beside it") << true;
+}
+
+void TestBootAndSave::settingsOfAnInstalledCopy()
+{
+    QFETCH(bool, fileBeside);
+
+    // The copy runs as an ordinary user: root may write any folder.
+    const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QByteArray folder = QFile::encodeName(dir.filePath("bin"));
+    const QByteArray config = QFile::encodeName(dir.filePath("config"));
+    QCOMPARE(::mkdir(config.constData(), 0777), 0);
+    QCOMPARE(::chmod(config.constData(), 0777), 0);
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    QFile helper(QUORVEX_PATH_HELPER);
+    QVERIFY(helper.open(QIODevice::ReadOnly));
+    writeBytes(folder + "/helper", helper.readAll(), 0755);
+    if (fileBeside)
+        writeBytes(folder + "/Quorvex.ini", "[setting]\ncom=BESIDE\n", 0644);
+    QCOMPARE(::chmod(folder.constData(), 0555), 0);
+    const auto writable = qScopeGuard([&] { ::chmod(folder.constData(), 0755); });
+
+    const int status = RunInChild([&] {
+        ::setenv("XDG_CONFIG_HOME", config.constData(), 1);
+        if (::geteuid() != user && (::setgid(user) != 0 || ::setuid(user) != 0))
+            return 3;
+        ::execl((folder + "/helper").constData(), "helper", nullptr);
+        return 127;
+    });
+    QCOMPARE(status, fileBeside ? 1 : 0); // beside it, the file cannot be saved: the error
+    const QByteArray userFile = config + "/Quorvex/Quorvex.ini";
+    if (fileBeside) {
+        QCOMPARE(readBytes(userFile), missing);
+    } else {
+        QCOMPARE(readBytes(userFile), defaultsFile + "seen=COM1\n");
+        QCOMPARE(readBytes(folder + "/Quorvex.ini"), missing);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBootAndSave)

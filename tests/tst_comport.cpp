@@ -1,12 +1,19 @@
 #include "ComPort.h"
+#include "PortLock.h"
 #include "PtyPair.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +40,37 @@ qint64 processCpuMs()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
+
+// Leaves a lock on a device as a program that ended without releasing it does.
+bool leaveStaleLock(const QString &lockPath)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QLockFile lock(lockPath);
+        ::_exit(lock.tryLock() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// While it lives, this process acts as the user nobody, for whom the lock files that root
+// leaves in the shared lock folder are another user's, which it may not remove.
+class AsNobody
+{
+public:
+    AsNobody() : ok(::setegid(nobody) == 0 && ::seteuid(nobody) == 0) {}
+    ~AsNobody()
+    {
+        if (::seteuid(0) != 0 || ::setegid(0) != 0)
+            qFatal("cannot act as root again");
+    }
+    AsNobody(const AsNobody &) = delete;
+    AsNobody &operator=(const AsNobody &) = delete;
+
+    static constexpr uid_t nobody = 65534;
+    const bool ok;
+};
 
 } // namespace
 
@@ -108,20 +146,6 @@ private slots:
         QCOMPARE(counts, QList<int>({1, 2, 3}));
     }
 
-    void errorInHandlerStaysInTheLink()
-    {
-        int calls = 0;
-        connect(m_port.get(), &ComPort::RxChar, this, [&] {
-            if (++calls == 1)
-                throw AppError(QStringLiteral("handler failed"));
-        });
-        QVERIFY(m_pty->send(QByteArray("\x01", 1)));
-        QTRY_COMPARE(calls, 1);
-        QVERIFY(m_pty->send(QByteArray("\x02", 1)));
-        QTRY_COMPARE(calls, 2);
-        QVERIFY(m_port->Connected());
-    }
-
     void closeDiscardsTheQueue()
     {
         QSignalSpy rx(m_port.get(), &ComPort::RxChar);
@@ -169,15 +193,24 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("missing device")
-            << "missing" << QStringLiteral("Попытка открыть несуществующий COM-порт");
-        QTest::newRow("empty name")
-            << "empty" << QStringLiteral("Попытка открыть несуществующий COM-порт");
-        QTest::newRow("held by another port")
-            << "held" << QStringLiteral("Порт занят другой программой");
+        const QString noSuchPort = QStringLiteral("Попытка открыть несуществующий COM-порт");
+        const QString busy = QStringLiteral("Порт занят другой программой");
+        QTest::newRow("missing device") << "missing" << noSuchPort;
+        QTest::newRow("empty name") << "empty" << noSuchPort;
+        QTest::newRow("held by another port") << "held" << busy;
         QTest::newRow("file that is no terminal")
             << "file" << QStringLiteral("Ошибка функции SetupComm");
         QTest::newRow("folder") << "folder" << QStringLiteral("Ошибка функции SetupComm");
+        // Names the system cannot take, though a device is behind what it would make of them.
+        QTest::newRow("NUL in the name") << "NUL" << noSuchPort;
+        QTest::newRow("control character in the name") << "control" << noSuchPort;
+        QTest::newRow("path too long for the lock file") << "long" << noSuchPort;
+        // Another user's lock file in the shared lock folder.
+        QTest::newRow("lock of a running program") << "live lock" << busy;
+        QTest::newRow("lock left by an ended program")
+            << "stale lock"
+            << QStringLiteral("Порт заблокирован файлом %1, оставшимся от завершенной программы; "
+                              "удалите этот файл");
     }
 
     void openFailures()
@@ -186,7 +219,16 @@ private slots:
         QFETCH(QString, text);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        PtyPair free; // a device no one holds
+        QVERIFY(free.isOpen());
         QString name;
+        QString device; // the device the name comes to, whose lock file must not stay
+        QLockFile live(portLockFilePath(free.slavePath()));
+        // Whatever the row leaves on the free device, no later test meets it.
+        const auto removeLock = qScopeGuard([&] {
+            if (!live.isLocked())
+                QFile::remove(live.fileName());
+        });
         if (kind == "missing") {
             name = dir.filePath(QStringLiteral("ttyNone"));
         } else if (kind == "held") {
@@ -198,13 +240,44 @@ private slots:
             file.write("not a terminal");
         } else if (kind == "folder") {
             name = dir.path();
+        } else if (kind == "NUL") {
+            device = free.slavePath();
+            name = device + QChar(0) + QStringLiteral("x");
+        } else if (kind == "control") {
+            name = device = dir.filePath(QStringLiteral("tty\x01"));
+            QVERIFY(QFile::link(free.slavePath(), name));
+        } else if (kind == "long") {
+            const QString folder = dir.filePath(QString(200, 'a') + '/' + QString(40, 'b'));
+            QVERIFY(QDir().mkpath(folder));
+            name = device = folder + QStringLiteral("/tty");
+            QVERIFY(QFile::link(free.slavePath(), name));
+        } else if (kind.endsWith("lock")) {
+            if (::geteuid() != 0)
+                QSKIP("needs root to leave a lock file of another user");
+            name = free.slavePath();
+            QVERIFY(::chown(qPrintable(name), AsNobody::nobody, AsNobody::nobody) == 0);
+            if (kind == "live lock") {
+                QVERIFY(live.tryLock());
+            } else {
+                QVERIFY(leaveStaleLock(live.fileName()));
+                text = text.arg(live.fileName());
+            }
         }
 
         ComPort second;
         second.SetPort(name);
-        QCOMPARE(errorOf([&] { second.Open(); }), text);
+        if (kind.endsWith("lock")) {
+            const AsNobody nobody;
+            QVERIFY(nobody.ok);
+            QCOMPARE(errorOf([&] { second.Open(); }), text);
+            QVERIFY(QFile::exists(live.fileName()));
+        } else {
+            QCOMPARE(errorOf([&] { second.Open(); }), text);
+        }
         QVERIFY(!second.Connected());
         QVERIFY(m_port->Connected());
+        if (!device.isEmpty())
+            QVERIFY(!QFile::exists(portLockFilePath(device)));
     }
 
     void heldPortOpensOnceReleased()
@@ -220,8 +293,12 @@ private slots:
     void unplugClosesThePortQuietly()
     {
         QSignalSpy rx(m_port.get(), &ComPort::RxChar);
+        QSignalSpy missing(m_port.get(), &ComPort::MissingChanged);
         m_pty->closeMaster();
         QTRY_VERIFY(!m_port->Connected());
+        QTRY_COMPARE(missing.count(), 1);
+        QCOMPARE(missing.at(0).at(0).toBool(), true);
+        QVERIFY(m_port->Missing());
 
         // Qt keeps reporting a vanished device on every turn of the event loop unless the
         // link lets it go; a second of the event loop must leave the process idle.
@@ -233,6 +310,7 @@ private slots:
         QCOMPARE(readBytes(*m_port, 1), QByteArray());
         m_port->Close();
         QVERIFY(!m_port->Connected());
+        QVERIFY(!m_port->Missing());
 
         PtyPair replug;
         QVERIFY(replug.isOpen());
@@ -242,6 +320,120 @@ private slots:
         QVERIFY(replug.send(QByteArray("\x03", 1)));
         QVERIFY(rx.wait());
         QCOMPARE(readBytes(*m_port, 1), QByteArray("\x03", 1));
+    }
+
+    // Qt's lock file on the device goes with every way the port lets the device go.
+    void lockIsReleased_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("closed") << "close";
+        QTest::newRow("device vanished") << "unplug";
+        QTest::newRow("port destroyed") << "destroy";
+    }
+
+    void lockIsReleased()
+    {
+        QFETCH(QString, how);
+        const QString lock = portLockFilePath(m_pty->slavePath());
+        QVERIFY(QFile::exists(lock));
+        if (how == "close") {
+            m_port->Close();
+        } else if (how == "unplug") {
+            m_pty->closeMaster();
+            QTRY_VERIFY(m_port->Missing());
+        } else {
+            m_port.reset();
+        }
+        QVERIFY(!QFile::exists(lock));
+    }
+
+    // The console comes back at the name the port has: a link made again to a new device.
+    void vanishedPortComesBackByItself()
+    {
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("console"));
+        auto console = std::make_unique<PtyPair>();
+        QVERIFY(QFile::link(console->slavePath(), link));
+        ComPort port;
+        port.SetPort(link);
+        port.Open();
+        QSignalSpy missing(&port, &ComPort::MissingChanged);
+        QSignalSpy rx(&port, &ComPort::RxChar);
+
+        for (int replug = 1; replug <= 2; ++replug) {
+            QVERIFY(QFile::remove(link));
+            console->closeMaster();
+            QTRY_VERIFY(port.Missing());
+            QVERIFY(!port.Connected());
+            QVERIFY(!QFile::exists(portLockFilePath(link)));
+            console = std::make_unique<PtyPair>();
+            QVERIFY(QFile::link(console->slavePath(), link));
+            QTRY_VERIFY(port.Connected());
+            QVERIFY(!port.Missing());
+            QCOMPARE(missing.count(), 2 * replug);
+            QCOMPARE(missing.last().at(0).toBool(), false);
+
+            QVERIFY(console->send(QByteArray(1, char(replug))));
+            QVERIFY(rx.wait());
+            QCOMPARE(readBytes(port, 8), QByteArray(1, char(replug)));
+        }
+    }
+
+    // A port that failed to open waits for its device as a vanished one does, however the
+    // device comes to its name; one that is there but held by another port is tried again
+    // without a word until it is free.
+    void failedOpeningWaitsForTheDevice_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("link made") << "console"
+                                   << "console"
+                                   << "";
+        QTest::newRow("folder and link made") << "by-id/console"
+                                              << "by-id/console"
+                                              << "";
+        QTest::newRow("link's target made") << "console"
+                                            << "elsewhere/device"
+                                            << "elsewhere/device";
+        QTest::newRow("held, then let go") << "console"
+                                           << "held"
+                                           << "";
+    }
+
+    void failedOpeningWaitsForTheDevice()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, made);
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        PtyPair console;
+        ComPort holder;
+        if (!target.isEmpty()) {
+            QVERIFY(QFile::link(dir.filePath(target), path)); // nothing there yet
+        } else if (made == "held") {
+            QVERIFY(QFile::link(console.slavePath(), path));
+            holder.SetPort(path);
+            holder.Open();
+        }
+        ComPort port;
+        port.SetPort(path);
+        QVERIFY(!errorOf([&] { port.Open(); }).isEmpty());
+        QVERIFY(port.Missing());
+        QSignalSpy missing(&port, &ComPort::MissingChanged);
+
+        if (made == "held") {
+            holder.Close();
+        } else {
+            const QString device = dir.filePath(made);
+            QVERIFY(QDir().mkpath(QFileInfo(device).path()));
+            QVERIFY(QFile::link(console.slavePath(), device));
+        }
+        QTRY_VERIFY(port.Connected());
+        QCOMPARE(missing.count(), 1);
+        port.Close();
+        QVERIFY(!port.Missing());
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "Main.h"
+#include "ProbedWindow.h"
 #include "QweshF.h"
 #include "TestWindow.h"
 
@@ -31,6 +32,24 @@ static void answerNextMessageBox(const QString &buttonText, QString *text = null
     });
 }
 
+// A window whose port fails once to give a byte, taking it all the same.
+class FailingReadForm : public TForm1
+{
+public:
+    using TForm1::TForm1;
+
+    int readByte() override
+    {
+        if (!failNextRead)
+            return TForm1::readByte();
+        failNextRead = false;
+        TForm1::readByte();
+        throw EComPort(QStringLiteral("Ошибка чтения из порта"));
+    }
+
+    bool failNextRead = false;
+};
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -58,6 +77,8 @@ private slots:
     void failedApplyKeepsConsole();
     void doubleClickOnVerdictCountsOnce_data();
     void doubleClickOnVerdictCountsOnce();
+    void pressErrorShowsNoBox();
+    void consoleVanishesAndComesBack();
 };
 
 void TestMainWindow::controls_data()
@@ -540,6 +561,71 @@ void TestMainWindow::doubleClickOnVerdictCountsOnce()
     QTest::mouseClick(verdict, Qt::LeftButton);
     QTEST(int(w.state.Score2), "score2");
     QCOMPARE(w.state.QuestionStep, 1);
+}
+
+// A press handler shows no box: an error reading the console drops that byte, and the error
+// ends in the handler, never in whoever emitted the port's notification.
+void TestMainWindow::pressErrorShowsNoBox()
+{
+    TestWindow<FailingReadForm> w;
+    BoxAnswerer boxes(QStringLiteral("OK"));
+    w.form.Button3->click();
+
+    w.form.failNextRead = true;
+    bool escaped = false;
+    try {
+        emit w.form.BComPort1.RxChar(1);
+    } catch (const AppError &) {
+        escaped = true;
+    }
+    QVERIFY(!escaped);
+    QVERIFY(!w.form.failNextRead);
+
+    w.form.failNextRead = true;
+    QVERIFY(w.pty.send(QByteArray(1, 1)));
+    QTRY_VERIFY(!w.form.failNextRead);
+    QVERIFY(!w.dialog->isVisible());
+    QVERIFY(w.form.Timer1->isActive());
+    QVERIFY(w.pty.send(QByteArray(1, 2)));
+    QTRY_VERIFY(w.dialog->isVisible());
+    QCOMPARE(w.dialog->Label2->text(), "Нажата кнопка 2");
+    QVERIFY(w.form.BComPort1.Connected());
+    QCOMPARE(boxes.texts, QStringList());
+}
+
+// The console goes while the host weighs an answer: the title says so, the game goes on, and
+// the console is back without a click once a device is at its name again.
+void TestMainWindow::consoleVanishesAndComesBack()
+{
+    QTemporaryDir links;
+    const QString link = links.filePath(QStringLiteral("console"));
+    auto console = std::make_unique<PtyPair>();
+    QVERIFY(QFile::link(console->slavePath(), link));
+    Window w("[setting]\ncom=" + link.toUtf8() + "\n");
+    BoxAnswerer boxes(QStringLiteral("OK"));
+    QVERIFY(w.form.BComPort1.Connected());
+    QCOMPARE(w.form.windowTitle(), " ");
+    w.form.Button3->click();
+    QVERIFY(console->send(QByteArray(1, 1)));
+    QTRY_VERIFY(w.dialog->isVisible());
+
+    QVERIFY(QFile::remove(link));
+    console->closeMaster();
+    QTRY_COMPARE(w.form.windowTitle(), "Пульт не подключен (" + link + ")");
+    QVERIFY(w.dialog->isVisible());
+    w.dialog->Button1->click(); // "Нет": the others play on
+    QCOMPARE(w.state.TeamArmed[1], 0);
+    QTRY_COMPARE(w.state.TimeLeft, 19);
+    QVERIFY(w.form.Timer1->isActive());
+
+    console = std::make_unique<PtyPair>();
+    QVERIFY(QFile::link(console->slavePath(), link));
+    QTRY_VERIFY(w.form.BComPort1.Connected());
+    QCOMPARE(w.form.windowTitle(), " ");
+    QVERIFY(console->send(QByteArray(1, 2)));
+    QTRY_VERIFY(w.dialog->isVisible());
+    QCOMPARE(w.dialog->Label2->text(), "Нажата кнопка 2");
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 QTEST_MAIN(TestMainWindow)

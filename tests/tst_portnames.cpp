@@ -32,6 +32,20 @@ private slots:
                                          << "/dev/ttyUSB0";
         QTest::newRow("empty") << ""
                                << "";
+        // Refused: no such device.
+        QTest::newRow("NUL") << QStringLiteral("/dev/pts/5") + QChar(0) + "x"
+                             << "";
+        QTest::newRow("line feed") << "ttyUSB0\n"
+                                   << "";
+        QTest::newRow("control character") << QStringLiteral("tty") + QChar(1) << "";
+        QTest::newRow("DEL") << QStringLiteral("COM1") + QChar(0x7f) << "";
+        QTest::newRow("C1 control") << QStringLiteral("/dev/tty") + QChar(0x85) << "";
+        const QString longest = "/dev/serial/" + QString(238, 'a');
+        QTest::newRow("longest path") << longest << longest;
+        QTest::newRow("path too long") << longest + "a"
+                                       << "";
+        QTest::newRow("too long in bytes") << "/dev/" + QString(123, QChar(0x0416)) << "";
+        QTest::newRow("Cyrillic") << QStringLiteral("/dev/порт") << QStringLiteral("/dev/порт");
     }
 
     void devicePath()
@@ -39,6 +53,28 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, path);
         QCOMPARE(portDevicePath(name), path);
+    }
+
+    void reopenByItself_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("reopens");
+        QTest::newRow("COM port") << "COM3" << true;
+        QTest::newRow("name under /dev") << "ttyUSB0" << true;
+        QTest::newRow("device path") << "/dev/serial/by-id/usb-console" << true;
+        QTest::newRow("link elsewhere") << "/tmp/console" << true;
+        QTest::newRow("pseudo-terminal") << "/dev/pts/5" << false;
+        QTest::newRow("pseudo-terminal under /dev") << "pts/5" << false;
+        QTest::newRow("pseudo-terminal, spelt out") << "/dev//pts/./5" << false;
+        QTest::newRow("pseudo-terminal, round about") << "/dev/serial/../pts/5" << false;
+        QTest::newRow("refused name") << QStringLiteral("ttyUSB0") + QChar(0) << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void reopenByItself()
+    {
+        QFETCH(QString, name);
+        QTEST(mayReopenByItself(name), "reopens");
     }
 
     void sortIgnoresCaseAndComparesDigitByDigit_data()

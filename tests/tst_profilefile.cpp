@@ -1,8 +1,15 @@
+#include "ChildProcess.h"
 #include "ProfileFile.h"
+#include "Utf16File.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -45,6 +52,30 @@ void writeAll(const QString &path, const QByteArray &content)
     QCOMPARE(file.write(content), content.size());
 }
 
+// Every entry under folder with what it is: a link's text, a file's content, a device's
+// number.
+QMap<QString, QByteArray> entriesOf(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status;
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            entries[path] = "<gone>";
+        else if (S_ISLNK(status.st_mode))
+            entries[path] = "link to " + QFile::encodeName(QFile::symLinkTarget(path));
+        else if (S_ISREG(status.st_mode))
+            entries[path] = "file " + readAll(path);
+        else if (S_ISCHR(status.st_mode))
+            entries[path] = "device " + QByteArray::number(quint64(status.st_rdev));
+        else
+            entries[path] = "mode " + QByteArray::number(status.st_mode, 8);
+    }
+    return entries;
+}
+
 } // namespace
 
 class TestProfileFile : public QObject
@@ -63,6 +94,12 @@ private slots:
     void writeReadsBack();
     void writeFailure_data();
     void writeFailure();
+    void unusualFile_data();
+    void unusualFile();
+    void writeKeepsPermissions_data();
+    void writeKeepsPermissions();
+    void fullDisk_data();
+    void fullDisk();
 
 private:
     QTemporaryDir m_dir;
@@ -98,12 +135,16 @@ void TestProfileFile::readString_data()
         {"missing section", "missing", "com", "<default>"},
     };
     for (const auto &row : rows) {
-        for (const bool crlf : {true, false}) {
+        for (const char *lineBreak : {"\r\n", "\n", "\r"}) {
             QByteArray content = windowsFixture;
-            if (!crlf)
-                content.replace("\r\n", "\n");
-            QTest::addRow("%s, %s", row.name, crlf ? "CRLF" : "LF")
+            content.replace("\r\n", lineBreak);
+            const char *breakName = lineBreak[0] == '\n' ? "LF" : lineBreak[1] ? "CRLF" : "CR";
+            QTest::addRow("%s, %s", row.name, breakName)
                 << content << row.section << row.key << row.expected;
+            QTest::addRow("%s, %s, UTF-16", row.name, breakName)
+                << Utf16File(content) << row.section << row.key << row.expected;
+            QTest::addRow("%s, %s, UTF-16 big-endian", row.name, breakName)
+                << Utf16File(content, true) << row.section << row.key << row.expected;
         }
     }
     QTest::newRow("UTF-8 byte order mark")
@@ -119,6 +160,23 @@ void TestProfileFile::readString_data()
     QTest::newRow("empty file") << QByteArray() << "setting"
                                 << "com"
                                 << "<default>";
+    QTest::newRow("a lone CR ends a line")
+        << QByteArray("[setting]\r\ncom=COM5\rtime=3\r\n") << "setting"
+        << "time"
+        << "3";
+    QTest::newRow("UTF-16 text") << Utf16File(u"[Настройка]\r\nПорт=Порт 😀\r\n") << "НАСТРОЙКА"
+                                 << "порт" << QStringLiteral("Порт 😀");
+    QTest::newRow("UTF-16 unpaired surrogates")
+        << Utf16File(QStringLiteral("[setting]\r\ncom=a") + QChar(0xDC00) + QChar(0xD800))
+        << "setting"
+        << "com" << QStringLiteral("a") + QChar(0xDC00) + QChar(0xD800);
+    QTest::newRow("UTF-16 of odd size") << Utf16File("[setting]\r\ncom=COM2") + 'x' << "setting"
+                                        << "com"
+                                        << "COM2";
+    QTest::newRow("UTF-16 without byte order mark")
+        << Utf16File("[setting]\r\ncom=COM2\r\n").sliced(2) << "setting"
+        << "com"
+        << "<default>";
 }
 
 void TestProfileFile::readString()
@@ -234,6 +292,40 @@ void TestProfileFile::write_data()
         << "COM3\r\n[evil]" << QByteArray("[setting]\ncom=COM3\n");
     QTest::newRow("UTF-8 value") << QByteArray("[setting]\ncom=x\n") << "com"
                                  << QStringLiteral("Порт") << QByteArray("[setting]\ncom=Порт\n");
+    QTest::newRow("CR: replace") << QByteArray("[setting]\rcom=COM1\rx=1\r") << "com"
+                                 << "COM4" << QByteArray("[setting]\rcom=COM4\rx=1\r");
+    QTest::newRow("CR: added after the section's last key")
+        << QByteArray("[setting]\rx=1\r[other]\r") << "time"
+        << "60" << QByteArray("[setting]\rx=1\rtime=60\r[other]\r");
+    QTest::newRow("CR: section added after a last line without break")
+        << QByteArray("; c\rx=1") << "time"
+        << "60" << QByteArray("; c\rx=1\r[setting]\rtime=60\r");
+    QTest::newRow("CR: key added before a line beginning with LF")
+        << QByteArray("; c\r[setting]\r\n\n[other]\n") << "com"
+        << "COM4" << QByteArray("; c\r[setting]\r\ncom=COM4\r\n\n[other]\n");
+    QTest::newRow("a lone CR mid-file ends the value's line")
+        << QByteArray("[setting]\r\ncom=COM1\rnext\r\n") << "com"
+        << "COM4" << QByteArray("[setting]\r\ncom=COM4\rnext\r\n");
+    QTest::newRow("UTF-16: replace keeps the byte order mark and the breaks")
+        << Utf16File("[Setting]\r\n  COM = COM1  \r\nx=1\r\n") << "com"
+        << "COM4" << Utf16File("[Setting]\r\n  COM = COM4\r\nx=1\r\n");
+    QTest::newRow("UTF-16 big-endian: key added")
+        << Utf16File("[setting]\nx=1\n", true) << "com" << QStringLiteral("Порт")
+        << Utf16File(u"[setting]\nx=1\ncom=Порт\n", true);
+    QTest::newRow("UTF-16 with CR: section added")
+        << Utf16File("; c\rx=1\r") << "time"
+        << "60" << Utf16File("; c\rx=1\r[setting]\rtime=60\r");
+    QTest::newRow("UTF-16: characters the write does not own stay")
+        << Utf16File(QStringLiteral("[setting]\r\n") + QChar(0xDC00) +
+                     QStringLiteral("=😀\r\ncom=a") + QChar(0xD800) + QStringLiteral("\r\n") +
+                     QChar(0xD800) + QStringLiteral("😀\r\n")) +
+               'x'
+        << "com"
+        << "COM4"
+        << Utf16File(QStringLiteral("[setting]\r\n") + QChar(0xDC00) +
+                     QStringLiteral("=😀\r\ncom=COM4\r\n") + QChar(0xD800) +
+                     QStringLiteral("😀\r\n")) +
+               'x';
 }
 
 void TestProfileFile::write()
@@ -252,20 +344,33 @@ void TestProfileFile::write()
 
 void TestProfileFile::writeReadsBack_data()
 {
+    QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QString>("value");
 
-    for (const char *value : {"", "COM1", " padded ", "\tx", "'q'", "\"q\"", "'q\"", "\"", "a=b",
-                              "; not a comment", "[not a section]", "  "})
-        QTest::newRow(value) << QString::fromUtf8(value);
-    QTest::newRow("Cyrillic") << QStringLiteral("Последовательный порт");
-    QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFFCOM3");
+    const QByteArray crlf = "[setting]\r\ncom=old\r\n[next]\r\nkey=kept\r\n";
+    const QList<std::pair<const char *, QByteArray>> files = {
+        {"UTF-8", crlf},
+        {"CR", QByteArray(crlf).replace("\r\n", "\r")},
+        {"UTF-16", Utf16File(crlf)},
+        {"UTF-16 big-endian", Utf16File(crlf, true)},
+    };
+    for (const auto &[name, before] : files) {
+        for (const char *value : {"", "COM1", " padded ", "\tx", "'q'", "\"q\"", "'q\"", "\"",
+                                  "a=b", "; not a comment", "[not a section]", "  "})
+            QTest::addRow("%s, %s", name, value) << before << QString::fromUtf8(value);
+        QTest::addRow("%s, Cyrillic", name) << before << QStringLiteral("Последовательный порт");
+        QTest::addRow("%s, leading U+FEFF", name) << before << QStringLiteral("\uFEFFCOM3");
+    }
+    QTest::newRow("UTF-16, unpaired surrogates")
+        << Utf16File(crlf) << QChar(0xDC00) + QStringLiteral("COM") + QChar(0xD800);
 }
 
 void TestProfileFile::writeReadsBack()
 {
+    QFETCH(QByteArray, before);
     QFETCH(QString, value);
 
-    writeAll(iniPath(), "[setting]\r\ncom=old\r\n[next]\r\nkey=kept\r\n");
+    writeAll(iniPath(), before);
     ProfileFile ini(iniPath());
     ini.WriteString("setting", "com", value);
     ini.WriteString("setting", "new", value);
@@ -275,6 +380,7 @@ void TestProfileFile::writeReadsBack()
 
     ini.WriteInteger("setting", "time", -2147483647 - 1);
     QCOMPARE(ini.ReadInteger("setting", "time", 60), -2147483647 - 1);
+    QVERIFY(readAll(iniPath()).startsWith(before.first(2)));
 }
 
 void TestProfileFile::writeFailure_data()
@@ -298,6 +404,193 @@ void TestProfileFile::writeFailure()
         QCOMPARE(error.message(), "Unable to write to " + path);
     }
     QCOMPARE(readAll(m_dir.filePath("plain")), QByteArray("not a folder"));
+}
+
+// Only regular files are read and replaced; a symbolic link stands for the file it leads to.
+// Each case runs in a child process, so that a read that hangs fails the case.
+void TestProfileFile::unusualFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("read");       // what "com" reads as
+    QTest::addColumn<QString>("target");     // the file a write goes to; empty: none
+    QTest::addColumn<QByteArray>("written"); // its content after "com=COM4" is written
+
+    const QByteArray fixture = "[setting]\ncom=COM9\n";
+    const QByteArray limit = fixture + QByteArray(ProfileFile::MaxFileSize - fixture.size(), ';');
+    const QByteArray applied = "[setting]\ncom=COM4\n";
+    QTest::newRow("pipe") << "pipe"
+                          << "<default>" << QString() << QByteArray();
+    QTest::newRow("link to a pipe") << "link to pipe"
+                                    << "<default>" << QString() << QByteArray();
+    QTest::newRow("link to a device") << "link to null device"
+                                      << "<default>" << QString() << QByteArray();
+    QTest::newRow("link to an endless device") << "link to zero device"
+                                               << "<default>" << QString() << QByteArray();
+    QTest::newRow("over the size limit") << "over limit"
+                                         << "<default>" << QString() << QByteArray();
+    QTest::newRow("at the size limit")
+        << "at limit"
+        << "COM9"
+        << "Quorvex.ini" << QByteArray(limit).replace("COM9", "COM4");
+    QTest::newRow("link to a regular file") << "link"
+                                            << "COM9"
+                                            << "target.ini" << applied;
+    QTest::newRow("link to a link in another folder") << "link chain"
+                                                      << "COM9"
+                                                      << "sub/target.ini" << applied;
+    QTest::newRow("link to nothing") << "dangling link"
+                                     << "<default>"
+                                     << "target.ini" << applied;
+}
+
+void TestProfileFile::unusualFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, read);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, written);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Quorvex.ini");
+    const QByteArray fixture = "[setting]\ncom=COM9\n";
+    const auto link = [&](const QString &to, const QString &from) {
+        QVERIFY(QFile::link(to, dir.filePath(from)));
+    };
+    const auto device = [&](const char *name, unsigned minor) {
+        const QByteArray node = QFile::encodeName(dir.filePath(name));
+        if (::mknod(node.constData(), S_IFCHR | 0666, makedev(1, minor)) != 0)
+            QSKIP("needs to make a device node (root)");
+        link(name, "Quorvex.ini");
+    };
+    if (kind == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+    } else if (kind == "link to pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0666), 0);
+        link("pipe", "Quorvex.ini");
+    } else if (kind == "link to null device") {
+        device("null", 3);
+    } else if (kind == "link to zero device") {
+        device("zero", 5);
+    } else if (kind == "over limit" || kind == "at limit") {
+        const qsizetype size = ProfileFile::MaxFileSize + (kind == "over limit" ? 1 : 0);
+        writeAll(path, fixture + QByteArray(size - fixture.size(), ';'));
+    } else if (kind == "link") {
+        writeAll(dir.filePath("target.ini"), fixture);
+        link("target.ini", "Quorvex.ini");
+    } else if (kind == "link chain") {
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        writeAll(dir.filePath("sub/target.ini"), fixture);
+        link("target.ini", "sub/link.ini");
+        link("sub/link.ini", "Quorvex.ini");
+    } else if (kind == "dangling link") {
+        link("target.ini", "Quorvex.ini");
+    }
+    QMap<QString, QByteArray> expected = entriesOf(dir.path());
+    if (!target.isEmpty())
+        expected[dir.filePath(target)] = "file " + written;
+
+    const int status = RunInChild([&] {
+        ProfileFile ini(path);
+        if (ini.ReadString("setting", "com", "<default>") != read)
+            return 1;
+        try {
+            ini.WriteString("setting", "com", "COM4");
+        } catch (const EIniFileException &error) {
+            return !target.isEmpty() || error.message() != "Unable to write to " + path ? 2 : 0;
+        }
+        return target.isEmpty() ? 3 : 0;
+    });
+    QVERIFY2(status != 1, "read wrong");
+    QVERIFY2(status != 2, "write raised the wrong error");
+    QVERIFY2(status != 3, "write did not raise");
+    QCOMPARE(status, 0);
+    QCOMPARE(entriesOf(dir.path()), expected);
+}
+
+void TestProfileFile::writeKeepsPermissions_data()
+{
+    QTest::addColumn<int>("mode"); // -1: no file yet
+
+    QTest::newRow("new file") << -1;
+    for (const int mode : {0600, 0640, 0604, 0666, 04755, 02775, 01664})
+        QTest::addRow("%o", mode) << mode;
+}
+
+void TestProfileFile::writeKeepsPermissions()
+{
+    QFETCH(int, mode);
+
+    const QByteArray path = QFile::encodeName(iniPath());
+    QFile::remove(iniPath());
+    if (mode >= 0) {
+        writeAll(iniPath(), "[setting]\ncom=COM1\n");
+        QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
+    }
+    ProfileFile(iniPath()).WriteString("setting", "com", "COM4");
+
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat status;
+    QCOMPARE(::stat(path.constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), mode >= 0 ? mode : int(0666 & ~mask));
+}
+
+// A disk that fills up during a save: the file keeps its old bytes and no temporary file is
+// left. A child process writes under a file size limit of 4 KiB, in a folder that takes new
+// files or, for the in-place rewrite, as an ordinary user in a folder that takes none.
+void TestProfileFile::fullDisk_data()
+{
+    QTest::addColumn<bool>("inPlace");
+
+    QTest::newRow("new file put in place") << false;
+    QTest::newRow("rewritten in place") << true;
+}
+
+void TestProfileFile::fullDisk()
+{
+    QFETCH(bool, inPlace);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Quorvex.ini");
+    const QByteArray before = "; " + QByteArray(3000, 'x') + "\r\n[setting]\r\ncom=COM1\r\n";
+    writeAll(path, before);
+    const QByteArray folder = QFile::encodeName(dir.path());
+    if (inPlace) {
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        QCOMPARE(::chmod(folder.constData(), 0555), 0);
+    }
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    const ino_t inode = status.st_ino;
+
+    const QString longValue(3000, u'y');
+    const auto save = [&](bool limited) {
+        return RunInChild([&] {
+            if (inPlace && ::geteuid() == 0 && ::setuid(65534) != 0)
+                return 4;
+            const rlimit limit{4096, 4096};
+            if (limited && (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR ||
+                            ::setrlimit(RLIMIT_FSIZE, &limit) != 0))
+                return 4;
+            try {
+                ProfileFile(path).WriteString("setting", "com", longValue);
+            } catch (const EIniFileException &error) {
+                return error.message() == "Unable to write to " + path ? 1 : 2;
+            }
+            return 0;
+        });
+    };
+    QCOMPARE(save(true), 1);
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Quorvex.ini"});
+
+    // Without the limit the same save goes through, the same way.
+    QCOMPARE(save(false), 0);
+    QCOMPARE(readAll(path), QByteArray(before).replace("COM1", longValue.toLatin1()));
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QCOMPARE(status.st_ino == inode, inPlace);
+    QCOMPARE(::chmod(folder.constData(), 0700), 0);
 }
 
 QTEST_APPLESS_MAIN(TestProfileFile)

@@ -4,6 +4,7 @@
 #include "GameFile.h"
 #include "Main.h"
 #include "PortList.h"
+#include "PortLock.h"
 #include "PtyPair.h"
 #include "QweshF.h"
 #include "Startup.h"
@@ -82,6 +83,9 @@ private slots:
     void errorBoxLooksAsDesigned();
     void unwritableSettingsFolder();
     void missingPort();
+    void missingPortIsWatched_data();
+    void missingPortIsWatched();
+    void refusedPortName();
     void firstStartWithCom1();
     void closeFailsWhilePortCannotClose();
     void closingWithDialogUpEndsProgram();
@@ -196,6 +200,7 @@ void TestStartup::missingPort()
     QCOMPARE(watcher.boxes.first().text, "Попытка открыть несуществующий COM-порт.");
     QVERIFY(form->isVisible());
     QVERIFY(!form->BComPort1.Connected());
+    QCOMPARE(form->windowTitle(), "Пульт не подключен (/dev/quorvex-no-such-port)");
     QStringList ports;
     ListSerialPorts(ports);
     QCOMPARE(form->ComboBox1->count(), ports.size());
@@ -209,6 +214,65 @@ void TestStartup::missingPort()
             QCOMPARE(control->font().family(), "Tahoma");
             QCOMPARE(control->font().pixelSize(), 11);
         }
+    }
+}
+
+// A console missing when the program starts or when the settings are applied: the error box
+// comes once, the title tells until the console is plugged in, which connects it.
+void TestStartup::missingPortIsWatched_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("at start") << true;
+    QTest::newRow("after applying the settings") << false;
+}
+
+void TestStartup::missingPortIsWatched()
+{
+    QFETCH(bool, atStart);
+    PtyPair first;
+    PtyPair console;
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("console"));
+    const QString path = writeSettings(
+        dir, "[setting]\ncom=" + (atStart ? link : first.slavePath()).toUtf8() + "\n");
+    MessageBoxes watcher;
+    GameState state;
+    const std::unique_ptr<TForm1> form = StartUp(state, path);
+    if (!atStart) {
+        QVERIFY(form->BComPort1.Connected());
+        QCOMPARE(form->windowTitle(), " ");
+        form->ComboBox1->setEditText(link);
+        form->Button2->click();
+    }
+    QTRY_COMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes.first().text, "Попытка открыть несуществующий COM-порт.");
+    QVERIFY(!form->BComPort1.Connected());
+    QCOMPARE(form->windowTitle(), "Пульт не подключен (" + link + ")");
+
+    QVERIFY(QFile::link(console.slavePath(), link));
+    QTRY_VERIFY(form->BComPort1.Connected());
+    QCOMPARE(form->windowTitle(), " ");
+    QCOMPARE(watcher.boxes.size(), 1);
+}
+
+// A name with a control character opens nothing, at any start: no lock file is left that
+// would stop the next one.
+void TestStartup::refusedPortName()
+{
+    PtyPair pty;
+    QTemporaryDir dir;
+    const QString path =
+        writeSettings(dir, "[setting]\ncom=" + pty.slavePath().toUtf8() + QByteArray("\0x\n", 3));
+    for (int start = 1; start <= 2; ++start) {
+        MessageBoxes watcher;
+        GameState state;
+        const std::unique_ptr<TForm1> form = StartUp(state, path);
+        QCOMPARE(state.ComPortName, pty.slavePath() + QChar(0) + "x");
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes.first().text, "Попытка открыть несуществующий COM-порт.");
+        QVERIFY(!form->BComPort1.Connected());
+        QVERIFY(form->BComPort1.Missing());
+        QVERIFY(!QFile::exists(portLockFilePath(pty.slavePath())));
     }
 }
 
@@ -276,6 +340,7 @@ void TestStartup::closingWithDialogUpEndsProgram()
     QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!form->BComPort1.Connected());
+    QVERIFY(!QFile::exists(portLockFilePath(pty.slavePath())));
     QCOMPARE(state.QuestionStep, 0);
 }
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <time.h>
@@ -25,9 +26,10 @@ int cycles()
 
 } // namespace
 
-// The console vanishes in the middle of a countdown, again and again, and the host brings it
-// back each time by applying the settings with a new console's port. The program must stay
-// idle while the console is gone and take the first press after every return.
+// The console vanishes in the middle of a countdown, again and again, and comes back as a new
+// device behind the same link: every other time the host applies the settings with the link's
+// name, in between it comes back by itself. The program must stay idle while the console is
+// gone, say so in the title, and take the first press after every return.
 class TestUnplug : public QObject
 {
     Q_OBJECT
@@ -43,7 +45,10 @@ void TestUnplug::unplugAndReplug()
     QVERIFY(f.BComPort1.Connected());
     PtyPair *console = &w.pty; // the console of the cycle: first the one of start-up
     std::unique_ptr<PtyPair> replacement;
+    QTemporaryDir links;
+    const QString link = links.filePath(QStringLiteral("console"));
     qint64 mostCpuMs = 0;
+    int byItself = 0;
     const int total = cycles();
     for (int cycle = 1; cycle <= total; ++cycle) {
         const QString at = QStringLiteral("cycle %1").arg(cycle);
@@ -51,11 +56,18 @@ void TestUnplug::unplugAndReplug()
             replacement = std::make_unique<PtyPair>();
             console = replacement.get();
             QVERIFY2(console->isOpen(), qPrintable(at));
-            f.ComboBox1->setEditText(console->slavePath());
-            BoxAnswerer answer(QStringLiteral("OK"));
-            f.Button2->click();
-            QVERIFY2(answer.texts.isEmpty(), qPrintable(at + ": " + answer.texts.join('|')));
-            QVERIFY2(f.BComPort1.Connected(), qPrintable(at));
+            QVERIFY2(QFile::link(console->slavePath(), link), qPrintable(at));
+            if (cycle % 2 == 0) {
+                f.ComboBox1->setEditText(link);
+                BoxAnswerer answer(QStringLiteral("OK"));
+                f.Button2->click();
+                QVERIFY2(answer.texts.isEmpty(), qPrintable(at + ": " + answer.texts.join('|')));
+                QVERIFY2(f.BComPort1.Connected(), qPrintable(at));
+            } else {
+                QTRY_VERIFY2(f.BComPort1.Connected(), qPrintable(at));
+                ++byItself;
+            }
+            QCOMPARE(f.windowTitle(), QStringLiteral(" "));
         }
 
         // The first press after the console's return is taken, whichever team it is.
@@ -71,8 +83,10 @@ void TestUnplug::unplugAndReplug()
         // Unplugged in the middle of the next countdown.
         f.Button3->click();
         QVERIFY2(f.Timer1->isActive(), qPrintable(at));
+        QFile::remove(link);
         console->closeMaster();
         QTRY_VERIFY2(!f.BComPort1.Connected(), qPrintable(at));
+        QTRY_COMPARE(f.windowTitle(), "Пульт не подключен (" + f.BComPort1.Port() + ")");
         const qint64 before = processCpuMs();
         QTest::qWait(50);
         const qint64 spent = processCpuMs() - before;
@@ -81,8 +95,9 @@ void TestUnplug::unplugAndReplug()
                  qPrintable(at + QStringLiteral(": %1 ms of CPU time in 50 ms").arg(spent)));
     }
     QVERIFY(w.form.wrongShows.isEmpty());
-    qInfo("%d unplugs and returns; at most %lld ms of CPU time in 50 ms unplugged", total,
-          mostCpuMs);
+    qInfo("%d unplugs and returns, %d of them by itself; at most %lld ms of CPU time in 50 ms "
+          "unplugged",
+          total, byItself, mostCpuMs);
 }
 
 QTEST_MAIN(TestUnplug)

@@ -17,8 +17,9 @@ QString ErrorBoxText(const QString &message);
 void ShowException(const AppError &error);
 
 // Wraps a handler so that an error it raises is shown in the error box and the program
-// goes on; the rest of the handler is skipped. With the main window's close, which stays
-// open when the port cannot be closed, this is the only place errors are caught.
+// goes on; the rest of the handler is skipped. Errors are caught here, in the main window's
+// close, which stays open when the port cannot be closed, and in the console's press
+// handler, which drops them without a box.
 template <typename Handler> auto Guarded(Handler handler)
 {
     return [handler] {

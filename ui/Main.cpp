@@ -250,6 +250,12 @@ void TForm1::connectHandlers()
     }
 
     connect(&BComPort1, &ComPort::RxChar, this, [this](int count) { BComPort1RxChar(count); });
+    // While the console is missing the title says so, blank as at the start otherwise; the
+    // game goes on all the same.
+    connect(&BComPort1, &ComPort::MissingChanged, this, [this](bool missing) {
+        setWindowTitle(missing ? QStringLiteral("Пульт не подключен (%1)").arg(BComPort1.Port())
+                               : QStringLiteral(" "));
+    });
 }
 
 void TForm1::FormCreate()
@@ -407,9 +413,14 @@ void TForm1::Timer9Timer()
     SlideStep(m_state, *this, Timer::Timer9);
 }
 
+// A press shows no error box: a byte the port failed to give is dropped, and the next
+// arrival is read afresh.
 void TForm1::BComPort1RxChar(int)
 {
-    ReceivePress(m_state, *this);
+    try {
+        ReceivePress(m_state, *this);
+    } catch (const AppError &) {
+    }
 }
 
 QTimer *TForm1::timerOf(Timer timer) const

@@ -44,8 +44,12 @@ INTEGERS = ["0", "42", "$1E", "x1e", "0X1e", "+7", "-0", "   -5", "0000000000214
 for n, text in enumerate(INTEGERS):
     write("integertext", f"rule-{n:02}", b"\x01" + text.encode())
 
-# Settings file: a flag that the file exists, its content, then writes of
-# (section index, key index, value text, integer or text).
+# Settings file: the kind of file, its content with how it is written (as it is, UTF-16
+# little- or big-endian from each byte, or UTF-16 from the bytes as they are, after a byte
+# order mark) and whether its line breaks become CR, then writes of (section index, key
+# index, value text, whether the value is taken as UTF-16 code units, integer or text).
+MISSING, REGULAR, LINK, PIPE, LINK_TO_PIPE, OVER_LIMIT = range(6)
+AS_IS, UTF16_LE, UTF16_BE, UTF16_RAW = range(4)
 SECTIONS = ["setting", "SETTING", "Other"]
 KEYS = ["com", "sound", "time", "type", "TIME", "x"]
 WINDOWS = (b"; Quorvex\r\ntop=before any section\r\n[Other]\r\ncom=COM9\r\n\r\n  [ SETTING ]  \r\n"
@@ -56,27 +60,46 @@ HAND_EDITED = (b"\xEF\xBB\xBF; Quorvex settings, edited by hand\r\n\r\n[Window]\
                b"Caption=\xCF\xF0\xE8\xE2\xE5\xF2\r\n\r\n[Setting]\r\n; the console's port\r\n"
                b"  Com = \"COM7\" \r\nSound=1\r\n\xFF\xFE no equals sign\r\nTime = 30 \r\n"
                b"volume=\x80\x81\r\n\r\n[setting]\r\ntype=1\r\n[Last]\r\nnote=end")
+WRITTEN = b"[setting]\ncom=COM1\nsound=0\ntime=60\ntype=2\n"
+# Notepad's "Unicode", after its byte order mark: Cyrillic, a character outside the basic
+# plane, an unpaired surrogate and an odd last byte.
+NOTEPAD = "; Квиз 😀\r\n[Setting]\r\nCom = Порт\r\n\ud800=x\r\nTime=30\r\n".encode(
+    "utf-16-le", "surrogatepass") + b"\x01"
 FILES = {
-    "missing": None,
-    "empty": b"",
-    "windows": WINDOWS,
-    "hand-edited": HAND_EDITED,
-    "written": b"[setting]\ncom=COM1\nsound=0\ntime=60\ntype=2\n",
-    "no-break-at-end": b"[setting]\r\ncom=COM5",
-    "lone-cr-at-end": b"; c\r\nx=1\r",
-    "comment-only": b"; c",
+    "missing": (MISSING, None, AS_IS, False),
+    "empty": (REGULAR, b"", AS_IS, False),
+    "windows": (REGULAR, WINDOWS, AS_IS, False),
+    "hand-edited": (REGULAR, HAND_EDITED, AS_IS, False),
+    "written": (REGULAR, WRITTEN, AS_IS, False),
+    "no-break-at-end": (REGULAR, b"[setting]\r\ncom=COM5", AS_IS, False),
+    "lone-cr-at-end": (REGULAR, b"; c\r\nx=1\r", AS_IS, False),
+    "comment-only": (REGULAR, b"; c", AS_IS, False),
+    "windows-cr": (REGULAR, WINDOWS.replace(b"\r\n", b"\n"), AS_IS, True),
+    "cr-then-lf": (REGULAR, b"; c\r[setting]\r\n\n[other]\n", AS_IS, False),
+    "windows-utf16": (REGULAR, WINDOWS, UTF16_LE, False),
+    "hand-edited-utf16-big-endian": (REGULAR, HAND_EDITED, UTF16_BE, False),
+    "written-utf16-cr": (REGULAR, WRITTEN, UTF16_LE, True),
+    "notepad-unicode": (REGULAR, NOTEPAD, UTF16_RAW, False),
+    "link": (LINK, WRITTEN, AS_IS, False),
+    "pipe": (PIPE, None, AS_IS, False),
+    "link-to-pipe": (LINK_TO_PIPE, None, AS_IS, False),
+    "over-limit": (OVER_LIMIT, WRITTEN, AS_IS, False),
 }
-WRITES = [(0, 0, b" COM3 ", False), (1, 2, b"", True), (0, 3, b"'q\"", False),
-          (2, 5, b"COM3\r\n[evil]", False), (0, 1, "Порт".encode(), False)]
-for name, content in FILES.items():
+WRITES = [(0, 0, b" COM3 ", False, False), (1, 2, b"", False, True),
+          (0, 3, b"'q\"", False, False), (2, 5, b"COM3\r\n[evil]", False, False),
+          (0, 1, "Порт".encode(), False, False), (0, 0, b"\xFF\xFE\x00\xD8C\x00", True, False)]
+for name, (kind, content, form, cr) in FILES.items():
     data = Input()
-    data.byte(content is not None)
+    data.byte(kind)
     if content is not None:
         data.text(content)
-    for section, key, value, integer in WRITES:
+        data.byte(form)
+        data.byte(cr)
+    for section, key, value, units, integer in WRITES:
         data.byte(section)
         data.byte(key)
         data.text(value)
+        data.byte(units)
         data.byte(integer)
         if integer:
             data.int32(-2147483648)

@@ -1,0 +1,87 @@
+#include "PortWatch.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Links of links are followed this far, so that a loop of them ends.
+constexpr int mostLinks = 8;
+
+QStringList foldersDeciding(QString path)
+{
+    QStringList folders;
+    for (int link = 0; link <= mostLinks && !path.isEmpty(); ++link) {
+        QString folder = QFileInfo(path).absolutePath();
+        while (!QFileInfo(folder).isDir())
+            folder = QFileInfo(folder).absolutePath();
+        folders << folder;
+        const QFileInfo entry(path);
+        path = entry.isSymLink() ? entry.symLinkTarget() : QString();
+    }
+    return folders;
+}
+
+} // namespace
+
+PortWatch::PortWatch(QObject *parent) : QObject(parent)
+{
+    m_retry.setInterval(2000);
+    connect(&m_folders, &QFileSystemWatcher::directoryChanged, this, &PortWatch::onFolderChanged);
+    connect(&m_retry, &QTimer::timeout, this, &PortWatch::onRetry);
+}
+
+void PortWatch::Start(const QString &devicePath)
+{
+    m_path = devicePath;
+    watchFolders();
+    if (QFileInfo::exists(m_path))
+        m_retry.start();
+    else
+        m_retry.stop();
+}
+
+void PortWatch::Stop()
+{
+    m_path.clear();
+    m_retry.stop();
+    const QStringList watched = m_folders.directories();
+    if (!watched.isEmpty())
+        m_folders.removePaths(watched);
+}
+
+void PortWatch::watchFolders()
+{
+    const QStringList wanted = foldersDeciding(m_path);
+    const QStringList watched = m_folders.directories();
+    for (const QString &folder : watched) {
+        if (!wanted.contains(folder))
+            m_folders.removePath(folder);
+    }
+    for (const QString &folder : wanted) {
+        if (!watched.contains(folder))
+            m_folders.addPath(folder);
+    }
+}
+
+void PortWatch::onFolderChanged()
+{
+    // A folder on the way may have come or gone, a link may point elsewhere now.
+    watchFolders();
+    if (!QFileInfo::exists(m_path)) {
+        m_retry.stop();
+        return;
+    }
+    // A device that stays there is told of in the retry's turn, however busy its folder.
+    if (m_retry.isActive())
+        return;
+    m_retry.start();
+    emit Present();
+}
+
+void PortWatch::onRetry()
+{
+    if (QFileInfo::exists(m_path))
+        emit Present();
+    else
+        m_retry.stop();
+}
