@@ -3,7 +3,7 @@
 // the machine, and prints one table against the goals. Run it from tools/bench.sh:
 //   quorvex-bench                 all measurements and the table
 //   quorvex-bench MEASUREMENT     one measurement inside the program (press, pty-floor,
-//                                 countdown, idle-flood, slides), printing its figures
+//                                 countdown, idle-flood, slides, sound), printing its figures
 
 #include "Driver.h"
 #include "Measurements.h"
@@ -21,11 +21,11 @@ int main(int argc, char *argv[])
     const std::map<std::string, void (*)(ProbeApplication &)> measurements = {
         {"press", measurePresses},       {"pty-floor", measurePtyFloor},
         {"countdown", measureCountdown}, {"idle-flood", measureIdleAndFlood},
-        {"slides", measureSlides},
+        {"slides", measureSlides},       {"sound", measureSoundLatency},
     };
     const auto measurement = measurements.find(argv[1]);
     if (argc != 2 || measurement == measurements.end())
-        fail("usage: quorvex-bench [press | pty-floor | countdown | idle-flood | slides]");
+        fail("usage: quorvex-bench [press | pty-floor | countdown | idle-flood | slides | sound]");
     ProbeApplication app(argc, argv);
     measurement->second(app);
     return 0;

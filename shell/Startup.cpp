@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "ui/ErrorBox.h"
+#include "ui/Fonts.h"
 #include "ui/Main.h"
 #include "ui/Styles.h"
 
@@ -12,6 +13,7 @@
 std::unique_ptr<TForm1> StartUp(GameState &state, const QString &settingsPath,
                                 const QString &gameFilePath)
 {
+    UseEmbeddedFonts();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
     TrySetStyle(QStringLiteral("Turquoise Gray"));
 
