@@ -299,6 +299,17 @@ std::vector<Row> slideRows(Results &r)
              verdict(r["slide.pace.p50"] >= 10 && r["slide.pace.p50"] <= 16)}};
 }
 
+std::vector<Row> soundRows(Results &r)
+{
+    const std::string measure = "Sound asked to first sound heard, p50 / p99 / max, 20 requests";
+    if (r.count("sound.unavailable"))
+        return {{measure, "p99 < 100 ms", "no sound server could be started", Row::Info}};
+    return {{measure, "p99 < 100 ms",
+             formatMs(r["sound.heard.p50"]) + " / " + formatMs(r["sound.heard.p99"]) + " / " +
+                 formatMs(r["sound.heard.max"]) + " (first " + formatMs(r["sound.first"]) + ")",
+             verdict(r["sound.heard.p99"] < 100)}};
+}
+
 } // namespace
 
 int runBenchmark()
@@ -317,10 +328,12 @@ int runBenchmark()
     results.merge(Measurement(scratch, "pty-floor", "pty-floor").results());
     progress("slides (about 10 s)");
     results.merge(Measurement(scratch, "slides", "slides").results());
+    progress("sound (about 10 s)");
+    results.merge(Measurement(scratch, "sound", "sound").results());
     results.merge(startups(scratch));
 
     std::vector<Row> rows;
-    for (auto rowsOf : {pressRows, countdownRows, startupRows, costRows, slideRows}) {
+    for (auto rowsOf : {pressRows, countdownRows, startupRows, costRows, slideRows, soundRows}) {
         for (Row &row : rowsOf(results))
             rows.push_back(std::move(row));
     }

@@ -17,3 +17,5 @@ void measureCountdown(ProbeApplication &app);
 void measureIdleAndFlood(ProbeApplication &app);
 // The settings panel sliding out and back.
 void measureSlides(ProbeApplication &app);
+// A sound asked of the program's sound player until it is heard.
+void measureSoundLatency(ProbeApplication &app);

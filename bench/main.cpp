@@ -3,7 +3,8 @@
 // the machine, and prints one table against the goals. Run it from tools/bench.sh:
 //   quorvex-bench                 all measurements and the table
 //   quorvex-bench MEASUREMENT     one measurement inside the program (press, press-extras,
-//                                 pty-floor, countdown, idle-flood, slides), printing its figures
+//                                 pty-floor, countdown, idle-flood, slides, sound), printing its
+//                                 figures
 
 #include "Driver.h"
 #include "Measurements.h"
@@ -22,11 +23,12 @@ int main(int argc, char *argv[])
         {"press", measurePresses},           {"press-extras", measurePressesWithExtras},
         {"pty-floor", measurePtyFloor},      {"countdown", measureCountdown},
         {"idle-flood", measureIdleAndFlood}, {"slides", measureSlides},
+        {"sound", measureSoundLatency},
     };
     const auto measurement = measurements.find(argv[1]);
     if (argc != 2 || measurement == measurements.end())
         fail("usage: quorvex-bench [press | press-extras | pty-floor | countdown | idle-flood | "
-             "slides]");
+             "slides | sound]");
     ProbeApplication app(argc, argv);
     measurement->second(app);
     return 0;

@@ -26,8 +26,10 @@ QString devicePathOf(const QString &portName)
     if (portName.startsWith(QLatin1Char('/')))
         return portName;
 
-    static const QRegularExpression comName(QStringLiteral("^COM([0-9]+)$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    // Anchored to the whole name: "$" alone would let a line break follow.
+    static const QRegularExpression comName(
+        QRegularExpression::anchoredPattern(QStringLiteral("COM([0-9]+)")),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = comName.match(portName);
     if (match.hasMatch()) {
         bool ok = false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes Quorvex's embedded sounds, pictures, icon and the style sheets' arrow pictures
-next to this script (the style sheets themselves are written by hand).
+next to this script (the style sheets themselves are written by hand), and the icon as the
+PNG pictures that a Linux desktop shows in its menus.
 
 Python 3 standard library only, so anyone can re-run it: `python3 resources/generate.py`.
 Everything is synthesised here; the output is deterministic and committed.
@@ -614,6 +615,10 @@ def icon_file():
     return out + b"".join(data for _, _, data in images)
 
 
+# The sizes of the desktop's icon theme folders (hicolor) that the installation fills.
+DESKTOP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
 # ---------------------------------------------------------------- main
 
 
@@ -628,9 +633,11 @@ def main():
         "styles/ArrowTurquoiseGray.png": lambda: combo_arrow(hex_colour("1f3235")),
         "styles/ArrowIcebergClassico.png": lambda: combo_arrow(hex_colour("1c2b38")),
     }
+    for size in DESKTOP_ICON_SIZES:
+        outputs[f"icons/hicolor/{size}x{size}.png"] = lambda size=size: rgba_png(icon_canvas(size))
     for name, make in outputs.items():
         path = HERE / name
-        path.parent.mkdir(exist_ok=True)
+        path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(make())
         print(f"{name}: {path.stat().st_size} bytes")
 

@@ -145,12 +145,13 @@ QByteArray storedValue(QByteArrayView value)
     return needsQuotes ? '"' + value.toByteArray() + '"' : value.toByteArray();
 }
 
-// content ending in a line break, unless it is empty. A lone carriage return left at the
-// end of a file whose lines end otherwise becomes a whole line break.
+// content ending in a line break, unless it is empty. A lone carriage return at the end is a
+// line break of its own, except in a file whose lines end in CRLF, where it is the first half
+// of one and becomes whole.
 QByteArray terminated(const QByteArray &content, const QByteArray &lineBreak)
 {
     if (content.isEmpty() || content.endsWith('\n') ||
-        (content.endsWith('\r') && lineBreak == "\r"))
+        (content.endsWith('\r') && lineBreak != "\r\n"))
         return content;
     return (content.endsWith('\r') ? content.chopped(1) : content) + lineBreak;
 }

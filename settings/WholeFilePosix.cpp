@@ -163,7 +163,9 @@ bool WriteWholeFile(const QString &path, QByteArrayView content)
     const int fd = createTemporary(*target, temporary);
     if (fd < 0)
         return exists && errno == EACCES && rewriteInPlace(*target, content);
-    bool written = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && writeAt(fd, content, 0) &&
+    // The old file's permission bits after the content: a write by anyone but root clears the
+    // set-user-ID and set-group-ID bits.
+    bool written = writeAt(fd, content, 0) && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) &&
                    ::fsync(fd) == 0 && (!temporary.isEmpty() || giveName(fd, *target, temporary));
     written = ::close(fd) == 0 && written;
     if (written && ::rename(temporary.constData(), target->constData()) == 0)

@@ -2,6 +2,7 @@
 
 #include "ui/ErrorBox.h"
 #include "ui/Extras.h"
+#include "ui/Fonts.h"
 #include "ui/Main.h"
 #include "ui/Styles.h"
 
@@ -13,6 +14,7 @@
 std::unique_ptr<TForm1> StartUp(GameState &state, const QString &settingsPath,
                                 const QString &gameFilePath, const StartOptions &options)
 {
+    UseEmbeddedFonts();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
     TrySetStyle(QStringLiteral("Turquoise Gray"));
 

@@ -520,8 +520,9 @@ void TestBootAndSave::settingsOfAnInstalledCopy()
     QFile helper(QUORVEX_PATH_HELPER);
     QVERIFY(helper.open(QIODevice::ReadOnly));
     writeBytes(folder + "/helper", helper.readAll(), 0755);
+    // Read-only for the copy's user, whoever runs the test.
     if (fileBeside)
-        writeBytes(folder + "/Quorvex.ini", "[setting]\ncom=BESIDE\n", 0644);
+        writeBytes(folder + "/Quorvex.ini", "[setting]\ncom=BESIDE\n", 0444);
     QCOMPARE(::chmod(folder.constData(), 0555), 0);
     const auto writable = qScopeGuard([&] { ::chmod(folder.constData(), 0755); });
 

@@ -38,6 +38,8 @@ private slots:
         QTest::newRow("line feed") << "ttyUSB0\n"
                                    << "";
         QTest::newRow("control character") << QStringLiteral("tty") + QChar(1) << "";
+        QTest::newRow("COM port and line feed") << "COM1\n"
+                                                << "";
         QTest::newRow("DEL") << QStringLiteral("COM1") + QChar(0x7f) << "";
         QTest::newRow("C1 control") << QStringLiteral("/dev/tty") + QChar(0x85) << "";
         const QString longest = "/dev/serial/" + QString(238, 'a');

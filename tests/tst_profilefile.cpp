@@ -264,6 +264,9 @@ void TestProfileFile::write_data()
     QTest::newRow("section added after a last line ending in a lone CR")
         << QByteArray("; c\r\nx=1\r") << "time"
         << "60" << QByteArray("; c\r\nx=1\r\n[setting]\r\ntime=60\r\n");
+    QTest::newRow("an empty last line ending in CR stays in an LF file")
+        << QByteArray("; x=\n1c\r\r") << "time"
+        << "60" << QByteArray("; x=\n1c\r\r[setting]\ntime=60\n");
     QTest::newRow("single line without break takes the platform's")
         << QByteArray("; c") << "time"
         << "60" << QByteArray("; c\n[setting]\ntime=60\n");
@@ -442,11 +445,13 @@ void TestProfileFile::unusualFile()
     const auto link = [&](const QString &to, const QString &from) {
         QVERIFY(QFile::link(to, dir.filePath(from)));
     };
+    // False where no device node can be made (not root).
     const auto device = [&](const char *name, unsigned minor) {
         const QByteArray node = QFile::encodeName(dir.filePath(name));
         if (::mknod(node.constData(), S_IFCHR | 0666, makedev(1, minor)) != 0)
-            QSKIP("needs to make a device node (root)");
+            return false;
         link(name, "Quorvex.ini");
+        return true;
     };
     if (kind == "pipe") {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
@@ -454,9 +459,11 @@ void TestProfileFile::unusualFile()
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0666), 0);
         link("pipe", "Quorvex.ini");
     } else if (kind == "link to null device") {
-        device("null", 3);
+        if (!device("null", 3))
+            QSKIP("needs to make a device node (root)");
     } else if (kind == "link to zero device") {
-        device("zero", 5);
+        if (!device("zero", 5))
+            QSKIP("needs to make a device node (root)");
     } else if (kind == "over limit" || kind == "at limit") {
         const qsizetype size = ProfileFile::MaxFileSize + (kind == "over limit" ? 1 : 0);
         QVERIFY(writeAll(path, fixture + QByteArray(size - fixture.size(), ';')));

@@ -1,44 +1,30 @@
 #include "ui/SoundBank.h"
 #include "ui/Sounds.h"
 
-#include <QSoundEffect>
 #include <QtTest>
 
 namespace {
 
-// The names of the bank's sounds that are playing, read in the bank's own thread.
+// The name of the bank's sound playing, read in the bank's own thread.
 QStringList playing(SoundBank *bank)
 {
-    QStringList names;
+    QString name;
     QMetaObject::invokeMethod(
-        bank,
-        [&] {
-            for (QSoundEffect *effect : bank->findChildren<QSoundEffect *>()) {
-                if (effect->isPlaying())
-                    names.append(effect->objectName());
-            }
-        },
+        bank, [&] { name = bank->current(); },
         bank->thread() == QThread::currentThread() ? Qt::DirectConnection
                                                    : Qt::BlockingQueuedConnection);
-    names.sort();
-    return names;
+    return name.isEmpty() ? QStringList{} : QStringList{name};
 }
 
 bool allLoaded(SoundBank *bank)
 {
-    bool loaded = false;
+    QStringList names;
     QMetaObject::invokeMethod(
-        bank,
-        [&] {
-            const auto effects = bank->findChildren<QSoundEffect *>();
-            loaded = effects.size() == 2 &&
-                     std::all_of(effects.begin(), effects.end(), [](QSoundEffect *effect) {
-                         return effect->status() == QSoundEffect::Ready;
-                     });
-        },
+        bank, [&] { names = bank->names(); },
         bank->thread() == QThread::currentThread() ? Qt::DirectConnection
                                                    : Qt::BlockingQueuedConnection);
-    return loaded;
+    names.sort();
+    return names == QStringList{"BUTTON", "START"};
 }
 
 } // namespace

@@ -62,6 +62,34 @@ private slots:
         QTRY_VERIFY(!m_port.Connected());
     }
 
+    // Its manual, man-style, on the standard output when asked for, on the standard error
+    // after a wrong argument.
+    void arguments_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("--help") << "--help" << 0;
+        QTest::newRow("-h") << "-h" << 0;
+        QTest::newRow("unknown") << "--port" << 2;
+    }
+
+    void arguments()
+    {
+        QFETCH(QString, argument);
+        QFETCH(int, exitCode);
+        QProcess console;
+        console.start(QStringLiteral(VIRTUAL_CONSOLE), {argument});
+        QVERIFY(console.waitForFinished());
+        QCOMPARE(console.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(console.exitCode(), exitCode);
+        const QByteArray manual = "\n" + (exitCode == 0 ? console.readAllStandardOutput()
+                                                        : console.readAllStandardError());
+        for (const char *section : {"NAME", "SYNOPSIS", "DESCRIPTION", "KEYS", "EXIT STATUS"})
+            QVERIFY2(manual.contains(QByteArray("\n") + section + "\n"), section);
+        QVERIFY(manual.startsWith("\nNAME\n"));
+        QVERIFY(manual.contains("  1 2 3 "));
+    }
+
 private:
     QProcess m_console;
     ComPort m_port;

@@ -1,6 +1,6 @@
 #!/bin/bash
-# Installs what building, running and testing Quorvex need on Debian 12, when missing.
-# Run as root (or through sudo).
+# Installs what building, running and testing Quorvex need on Debian 12, when missing. Run as
+# an ordinary user, it asks sudo for the installation only, and only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,12 @@ packages=(
     qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
     fonts-liberation2 fonts-wine
     clang libclang-rt-14-dev
+    # the package: dpkg-shlibdeps, and the checks of the desktop entry and the metainfo
+    dpkg-dev file desktop-file-utils appstream
+    # the sound test's own sound server and its recorder
+    pulseaudio pulseaudio-utils
+    # the Windows resource script's check
+    binutils-mingw-w64-x86-64
 )
 
 missing=()
@@ -15,18 +21,14 @@ for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-
-# The windows are laid out for Tahoma and Times New Roman. Wine's metric-compatible Tahoma
-# is not on fontconfig's path by default; its bold face has no Cyrillic, so bold is drawn
-# from the regular face. Liberation Serif stands in for Times New Roman through
-# fontconfig's own aliases.
-fontdir=/usr/local/share/fonts/quorvex
-if [[ ! -e $fontdir/tahoma.ttf ]]; then
-    mkdir -p "$fontdir"
-    ln -sf /usr/share/wine/fonts/tahoma.ttf "$fontdir/"
-    fc-cache -f "$fontdir" >/dev/null
+    as_root=()
+    if ((EUID != 0)); then
+        echo "Installing with sudo: ${missing[*]}"
+        as_root=(sudo)
+    else
+        echo "Installing: ${missing[*]}"
+    fi
+    "${as_root[@]}" apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi

@@ -2,6 +2,11 @@
 # Builds Quorvex and runs the whole test suite: once as a normal build and once under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then runs the fuzz targets briefly. Exits
 # non-zero on any failure.
+#
+# The tests run as an ordinary user, so that file permissions hold for them as for a player.
+# Started as root, the script makes a throw-away user for them (removed at the end), hands it
+# the build folders while they run, and runs only the tests labelled root as root (a private
+# mount namespace). Started as an ordinary user, it runs everything else and says what it left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,13 +14,40 @@ bash tools/setup.sh
 
 jobs=$(nproc)
 
+tester=
+if ((EUID == 0)); then
+    tester=quorvex-test-$$
+    home=$(mktemp -d /tmp/quorvex-test-home.XXXXXX)
+    useradd --system --user-group --no-create-home --home-dir "$home" --shell /bin/bash "$tester"
+    chown "$tester:" "$home"
+    trap 'userdel "$tester" || true; rm -rf "$home"' EXIT
+fi
+
+# run_tests BUILD_FOLDER: the tests of that build.
+run_tests() {
+    local build=$1
+    if [[ -z $tester ]]; then
+        ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE root
+        echo "Not run: the tests labelled root (ctest -L root); they need root, run this as root."
+        return
+    fi
+    local owner status=0
+    owner=$(stat -c %u:%g "$build")
+    chown -R "$tester:" "$build"
+    setpriv --reuid="$tester" --regid="$tester" --init-groups --reset-env \
+        ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE root || status=$?
+    chown -R "$owner" "$build"
+    ctest --test-dir "$build" --output-on-failure -L root || status=$?
+    return $status
+}
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+run_tests build
 
 # Every fuzz target for a few seconds from its seed corpus, as a regression check.
 bash tools/fuzz.sh 5
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+run_tests build-sanitize

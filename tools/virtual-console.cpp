@@ -1,5 +1,5 @@
 // A stand-in for the button console: a pseudo-terminal whose device the program opens as its
-// port, fed with the bytes of the keys typed here. See usage() for the keys.
+// port, fed with the bytes of the keys typed here. See the manual below for the keys.
 
 #include <cerrno>
 #include <csignal>
@@ -14,19 +14,44 @@
 
 namespace {
 
-const char usageText[] =
-    "Usage: quorvex-virtual-console [--help]\n"
-    "\n"
-    "Opens a pseudo-terminal that stands in for the button console and prints its device\n"
-    "path (such as /dev/pts/5) on the first line: type that path into the port box.\n"
-    "Then each command sends bytes to the program:\n"
+// The keys, shown when the console starts and in the manual below.
+const char keysText[] =
     "  1 2 3      press button 1, 2 or 3 (sends the byte 1, 2 or 3)\n"
     "  #N         send the byte N (0 to 255), ended by Enter: #200\n"
     "  +DIGITS    send one byte per digit in a single burst, ended by Enter:\n"
     "             +21 sends 2 and 1 together, as two teams pressing at once\n"
     "  q          quit (so do Ctrl-C, Ctrl-D and the end of input)\n"
-    "On a terminal the keys act as typed, without Enter; from a pipe, the same commands\n"
-    "come one per line.\n";
+    "  On a terminal the keys act as typed, without Enter; from a pipe, the same commands\n"
+    "  come one per line.\n";
+
+const char manualHead[] =
+    "NAME\n"
+    "  quorvex-virtual-console - a stand-in for Quorvex's button console\n"
+    "\n"
+    "SYNOPSIS\n"
+    "  quorvex-virtual-console [--help]\n"
+    "\n"
+    "DESCRIPTION\n"
+    "  Opens a pseudo-terminal that stands in for the button console and prints its device\n"
+    "  path (such as /dev/pts/5) as the first line of its standard output: type that path\n"
+    "  into Quorvex's port box and apply the settings. Then each command read from the\n"
+    "  standard input sends bytes to the program. Quitting closes the pseudo-terminal,\n"
+    "  which to the program looks like a console unplugged.\n"
+    "\n"
+    "KEYS\n";
+
+const char manualTail[] = "\n"
+                          "EXIT STATUS\n"
+                          "  0  it quit, or its input ended\n"
+                          "  1  no pseudo-terminal could be opened, or a byte could not be sent\n"
+                          "  2  an unknown argument\n";
+
+void printManual(std::FILE *to)
+{
+    std::fputs(manualHead, to);
+    std::fputs(keysText, to);
+    std::fputs(manualTail, to);
+}
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -116,6 +141,8 @@ public:
         return true;
     }
 
+    bool failed() const { return m_failed; }
+
 private:
     enum class Mode { Key, Number, Burst };
 
@@ -187,6 +214,7 @@ private:
                 continue;
             if (n == -1) {
                 std::fprintf(stderr, "can't send: %s\n", std::strerror(errno));
+                m_failed = true;
                 return false;
             }
             done += std::size_t(n);
@@ -199,6 +227,7 @@ private:
     }
 
     int m_master;
+    bool m_failed = false;
     Mode m_mode = Mode::Key;
     std::string m_digits;
 };
@@ -209,7 +238,7 @@ int main(int argc, char **argv)
 {
     if (argc > 1) {
         const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
-        std::fputs(usageText, help ? stdout : stderr);
+        printManual(help ? stdout : stderr);
         return help ? 0 : 2;
     }
 
@@ -221,7 +250,7 @@ int main(int argc, char **argv)
     }
     std::printf("%s\n", slavePath.c_str());
     std::fflush(stdout);
-    report(usageText);
+    report(keysText);
 
     struct sigaction stop
     {
@@ -245,5 +274,5 @@ int main(int argc, char **argv)
             running = commands.feed(input[i]);
     }
     close(master);
-    return 0;
+    return commands.failed() ? 1 : 0;
 }

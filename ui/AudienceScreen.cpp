@@ -25,7 +25,7 @@ QColor inkOn(const QColor &colour)
 
 QFont baseFont()
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(QStringLiteral("Tahoma"));
     font.setBold(true);
     return font;
 }

@@ -1,18 +1,42 @@
 #pragma once
 
+#include <QAudioFormat>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
-// The embedded sounds as effects that stay loaded, played one at a time. Every call may
-// wait on the audio layer (a millisecond or more with a sound server), so the program keeps
-// its bank in a thread of its own; see SoundPlayer.
+class QAudioSink;
+class QBuffer;
+
+// The embedded sounds, played one at a time through an audio output of the bank's own. Every
+// call may wait on the audio layer (a millisecond or more with a sound server), so the
+// program keeps its bank in a thread of its own; see SoundPlayer.
 class SoundBank : public QObject
 {
 public:
-    // Loads every embedded wave as an effect named after its resource ("START", "BUTTON").
-    // Run in the thread that will play them.
+    ~SoundBank() override;
+
+    // Reads every embedded wave, named after its resource ("START", "BUTTON"). Run in the
+    // thread that will play them.
     void load();
-    // Stops every sound, then starts the named one (any letter case) from its beginning.
-    // An unknown name does nothing.
+    // Stops the sound playing, then starts the named one (any letter case) from its
+    // beginning. An unknown name does nothing.
     void play(const QString &name);
+
+    // The sounds loaded, and the one started last (empty before any).
+    QStringList names() const { return m_sounds.keys(); }
+    QString current() const { return m_current; }
+
+private:
+    struct Sound
+    {
+        QAudioFormat format;
+        QByteArray samples;
+    };
+
+    QHash<QString, Sound> m_sounds;
+    QString m_current;
+    // The output of the sound started last, and the samples it reads.
+    QAudioSink *m_output = nullptr;
+    QBuffer *m_source = nullptr;
 };

@@ -21,7 +21,7 @@ SoundPlayer::SoundPlayer() : m_bank(new SoundBank)
     QMetaObject::invokeMethod(m_bank, &SoundBank::load, Qt::QueuedConnection);
 }
 
-// The bank goes while the audio thread's loop still runs, because each effect hands part of
+// The bank goes while the audio thread's loop still runs, because an audio output hands part of
 // itself to deleteLater; the bank's end then quits the loop.
 SoundPlayer::~SoundPlayer()
 {

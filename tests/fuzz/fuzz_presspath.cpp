@@ -3,11 +3,11 @@
 // must be one the game allows, and it may have changed only as that event changes it.
 
 #include "FakeEffects.h"
-#include "testsupport/Judges.h"
 #include "game/Analiz.h"
 #include "game/ControlBut.h"
 #include "game/Question.h"
 #include "game/Slides.h"
+#include "testsupport/Judges.h"
 
 #include <cstdio>
 #include <cstdlib>

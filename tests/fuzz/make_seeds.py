@@ -44,6 +44,14 @@ INTEGERS = ["0", "42", "$1E", "x1e", "0X1e", "+7", "-0", "   -5", "0000000000214
 for n, text in enumerate(INTEGERS):
     write("integertext", f"rule-{n:02}", b"\x01" + text.encode())
 
+# Port names: a first byte of 1 takes the rest as UTF-8; with 8 added, the name is repeated.
+PORT_NAMES = [b"COM1", b"com12", b"COM0", b"COM99999999999", b"/dev/ttyUSB0", b"ttyUSB0",
+              b"/dev/pts/3", b"/dev/./pts/3", b"/dev/pts/../pts/7", b"COM3\x00", b"a\x1fb",
+              b"\xd0\xaf\xd1\x80", b"/dev/serial/by-id/usb-Quorvex-if00"]
+for n, name in enumerate(PORT_NAMES):
+    write("portname", f"name-{n:02}", b"\x01" + name)
+write("portname", "long", bytes([250]) + b"/dev/abcdefghijklmnop")  # UTF-8, 16 times
+
 # Settings file: the kind of file, its content with how it is written (as it is, UTF-16
 # little- or big-endian from each byte, or UTF-16 from the bytes as they are, after a byte
 # order mark) and whether its line breaks become CR, then writes of (section index, key
