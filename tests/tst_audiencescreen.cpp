@@ -1,7 +1,6 @@
 #include "testsupport/TestWindow.h"
 #include "ui/AudienceLayout.h"
 #include "ui/AudienceScreen.h"
-#include "ui/Fonts.h"
 #include "ui/Main.h"
 
 #include <QAction>
@@ -127,10 +126,10 @@ void TestAudienceScreen::layoutAtEverySize()
     // proportion.
     const qreal unit = qMin(size.width() / 16.0, size.height() / 9.0);
     const QFont name =
-        FittedFont(QFont("Tahoma"), QStringLiteral("Команда 1"), layout.tiles[0].name);
+        FittedFont(QFont("Arial"), QStringLiteral("Команда 1"), layout.tiles[0].name);
     const QFont check =
-        FittedFont(QFont("Tahoma"), QStringLiteral("кнопка работает"), layout.tiles[0].check);
-    const QFont clock = FittedFont(QFont("Tahoma"), QStringLiteral("60"), layout.clock);
+        FittedFont(QFont("Arial"), QStringLiteral("кнопка работает"), layout.tiles[0].check);
+    const QFont clock = FittedFont(QFont("Arial"), QStringLiteral("60"), layout.clock);
     QVERIFY2(name.pixelSize() >= qFloor(0.45 * unit),
              qPrintable(QString::number(name.pixelSize())));
     QVERIFY2(check.pixelSize() >= qFloor(0.35 * unit),
@@ -185,7 +184,7 @@ void TestAudienceScreen::drawing()
     QVERIFY(inked(layout.tiles[2].check) > 0.03);
     QCOMPARE(inked(layout.tiles[1].check), 0.0);
 
-    const QFont fitted = FittedFont(QFont("Tahoma"), view.tiles[0].name, layout.tiles[0].name);
+    const QFont fitted = FittedFont(QFont("Arial"), view.tiles[0].name, layout.tiles[0].name);
     QVERIFY(QFontMetricsF(fitted).horizontalAdvance(view.tiles[0].name) <=
             layout.tiles[0].name.width());
     QVERIFY(fitted.pixelSize() < layout.tiles[0].name.height() * 0.8);
@@ -272,7 +271,6 @@ int main(int argc, char *argv[])
     screens.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     QApplication app(argc, argv);
-    UseEmbeddedFonts();
     TestAudienceScreen test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -23,9 +23,10 @@ QColor inkOn(const QColor &colour)
     return luminance > 0.6 ? Qt::black : Qt::white;
 }
 
+// A plain bold sans: Arial, or Liberation Sans in its place on Linux.
 QFont baseFont()
 {
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font(QStringLiteral("Arial"));
     font.setBold(true);
     return font;
 }
