@@ -102,6 +102,22 @@ Results loadedCountdown(const Scratch &scratch)
     return countdown.results("loaded.");
 }
 
+// The presses again with the audience screen open and every game recorded, on a machine with
+// a projector beside the host's screen, which the audience screen fills: its figures under
+// "extras.".
+Results pressesWithExtras(const Scratch &scratch)
+{
+    progress("presses with the audience screen and the record (about 30 s)");
+    const std::string screens = scratch.file("screens.json");
+    std::ofstream(screens) << R"({"screens": [
+        {"name": "host", "x": 0, "y": 0, "width": 1280, "height": 800},
+        {"name": "projector", "x": 1280, "y": 0, "width": 1920, "height": 1080}]})";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).c_str(), 1);
+    Measurement presses(scratch, "press-extras", "press-extras");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return presses.results("extras.");
+}
+
 // Start-up to the window shown and peak resident memory, of the Quorvex start-up probe and
 // of the minimal window, in turns so that both meet the same machine; one round to warm the
 // file cache first. Medians of the other rounds.
@@ -198,6 +214,13 @@ std::vector<Row> pressRows(Results &r)
          "p99 < 5 ms", spread("press.shown"), verdict(r["press.shown.p99"] < 5)},
         {"First press of the run (a) / (b), not in the figures above", "-",
          formatMs(r["press.first.accepted"]) + " / " + formatMs(r["press.first.shown"]), Row::Info},
+        {"(a) with the audience screen open (1920x1080) and the game recorded", "as (a)",
+         spread("extras.press.accepted"),
+         verdict(r["extras.press.accepted.p99"] <= floorP99 + 0.2)},
+        {"  of which the program's own handling up to Timer1 stopped", "p99 < 0.2 ms",
+         spread("extras.press.handling"), verdict(r["extras.press.handling.p99"] < 0.2)},
+        {"(b) with the audience screen open (1920x1080) and the game recorded", "p99 < 5 ms",
+         spread("extras.press.shown"), verdict(r["extras.press.shown.p99"] < 5)},
     };
 }
 
@@ -300,6 +323,7 @@ int runBenchmark()
     results.merge(loadedCountdown(scratch));
     progress("presses (about 30 s)");
     results.merge(Measurement(scratch, "press", "press").results());
+    results.merge(pressesWithExtras(scratch));
     progress("the bare pseudo-terminal (about 10 s)");
     results.merge(Measurement(scratch, "pty-floor", "pty-floor").results());
     progress("slides (about 10 s)");

@@ -7,6 +7,8 @@ class ProbeApplication;
 
 // Full question cycles: "Старт", a press written to the port, the verdict.
 void measurePresses(ProbeApplication &app);
+// The same with the audience screen open and the game recorded.
+void measurePressesWithExtras(ProbeApplication &app);
 // Bytes written as presses are, read with no Qt between: the system's own wake-up.
 void measurePtyFloor(ProbeApplication &app);
 // One 60-second countdown from "Старт" to expiry, against the monotonic clock.

@@ -31,8 +31,6 @@ struct Press
     bool painted = false;
 };
 
-} // namespace
-
 // Each cycle clicks "Старт", has the feeding thread write one team's byte 0 to 40 ms later
 // (while the program may still be busy with the start: a step of the clock panel, the start
 // sound handed over, repainting), waits for the verdict dialog and answers it, "Да" and "Нет"
@@ -48,9 +46,9 @@ struct Press
 // - shown: the delivery of the event that painted the dialog (its expose or update request
 //   to the dialog's platform window) has returned, which includes painting all its controls
 //   and handing the picture over.
-void measurePresses(ProbeApplication &app)
+void measurePresses(ProbeApplication &app, const StartOptions &options)
 {
-    Session session;
+    Session session(60, options);
     TForm1 &form = *session.form();
     TForm2 &dialog = *session.dialog();
     PressFeed feed(session.pty);
@@ -135,4 +133,16 @@ void measurePresses(ProbeApplication &app)
     printSummary("press.handling", summarize(handling));
     printSummary("press.accepted", summarize(toAccepted));
     printSummary("press.shown", summarize(toShown));
+}
+
+} // namespace
+
+void measurePresses(ProbeApplication &app)
+{
+    measurePresses(app, {});
+}
+
+void measurePressesWithExtras(ProbeApplication &app)
+{
+    measurePresses(app, {true, true});
 }

@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QTimer>
 
-Session::Session(int timeLimit)
+Session::Session(int timeLimit, const StartOptions &options)
 {
     if (!pty.isOpen() || !m_dir.isValid())
         fail("no pseudo-terminal or scratch folder");
@@ -24,7 +24,8 @@ Session::Session(int timeLimit)
                        .toUtf8());
     settings.close();
 
-    m_form = StartUp(state, path);
+    qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
+    m_form = StartUp(state, path, {}, options);
     m_dialog = m_form->findChild<TForm2 *>();
     if (!control<ComPort>(m_form.get(), "BComPort1")->Connected() || !m_dialog)
         fail("the program did not open its port");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/GameState.h"
+#include "shell/Options.h"
 #include "testsupport/PtyPair.h"
 
 #include <QTemporaryDir>
@@ -11,11 +12,12 @@ class TForm2;
 
 // The real program as a measurement drives it: started by StartUp like the executable, with
 // its settings in a scratch folder (sound on, time limit given) and a pseudo-terminal as the
-// button console's port, never a real serial line.
+// button console's port, never a real serial line. options: what the command line would turn
+// on; a record goes to the scratch folder.
 class Session
 {
 public:
-    explicit Session(int timeLimit = 60);
+    explicit Session(int timeLimit = 60, const StartOptions &options = {});
     ~Session();
 
     PtyPair pty;

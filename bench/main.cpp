@@ -2,8 +2,9 @@
 // the clock and bringing up the verdict, the countdown keeping true seconds) and what it costs
 // the machine, and prints one table against the goals. Run it from tools/bench.sh:
 //   quorvex-bench                 all measurements and the table
-//   quorvex-bench MEASUREMENT     one measurement inside the program (press, pty-floor,
-//                                 countdown, idle-flood, slides, sound), printing its figures
+//   quorvex-bench MEASUREMENT     one measurement inside the program (press, press-extras,
+//                                 pty-floor, countdown, idle-flood, slides, sound), printing its
+//                                 figures
 
 #include "Driver.h"
 #include "Measurements.h"
@@ -19,13 +20,15 @@ int main(int argc, char *argv[])
         return runBenchmark();
 
     const std::map<std::string, void (*)(ProbeApplication &)> measurements = {
-        {"press", measurePresses},       {"pty-floor", measurePtyFloor},
-        {"countdown", measureCountdown}, {"idle-flood", measureIdleAndFlood},
-        {"slides", measureSlides},       {"sound", measureSoundLatency},
+        {"press", measurePresses},           {"press-extras", measurePressesWithExtras},
+        {"pty-floor", measurePtyFloor},      {"countdown", measureCountdown},
+        {"idle-flood", measureIdleAndFlood}, {"slides", measureSlides},
+        {"sound", measureSoundLatency},
     };
     const auto measurement = measurements.find(argv[1]);
     if (argc != 2 || measurement == measurements.end())
-        fail("usage: quorvex-bench [press | pty-floor | countdown | idle-flood | slides | sound]");
+        fail("usage: quorvex-bench [press | press-extras | pty-floor | countdown | idle-flood | "
+             "slides | sound]");
     ProbeApplication app(argc, argv);
     measurement->second(app);
     return 0;

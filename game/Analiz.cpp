@@ -12,6 +12,8 @@ void AwardPoints(GameState &state, qint32 event)
     }
     if (state.QuestionStep >= 5)
         state.QuestionStep = 0;
+    ++state.ScoredEvents;
+    state.LastScored = event;
 }
 
 void ApplyVerdict(GameState &state, qint32 team, qint32 verdict)

@@ -49,11 +49,20 @@ struct GameState
     qint32 Score2 = 0;
     qint32 Score3 = 0;
     qint32 QuestionStep = 0; // 0 to 4 between scored events
+    // The scored events of this run so far and the last of them as AwardPoints took it (k, -k
+    // or 0): what the host's score history and the game record follow.
+    qint32 ScoredEvents = 0;
+    qint32 LastScored = 0;
     qint32 AcceptPresses = 0;
     TeamFlags TeamArmed;
     QString ComPortName;
 
     qint32 &score(int team)
+    {
+        Q_ASSERT(team >= 1 && team <= 3);
+        return team == 1 ? Score1 : team == 2 ? Score2 : Score3;
+    }
+    qint32 score(int team) const
     {
         Q_ASSERT(team >= 1 && team <= 3);
         return team == 1 ? Score1 : team == 2 ? Score2 : Score3;

@@ -3,6 +3,7 @@
 #include "LowLatency.h"
 #include "PortLock.h"
 #include "PortName.h"
+#include "base/MonotonicClock.h"
 
 #include <QFileInfo>
 
@@ -86,16 +87,28 @@ void ComPort::Close()
     if (!m_port.clear())
         throw EComPort(QStringLiteral("Ошибка функции PurgeComm"));
     m_port.close();
+    forgetArrivals();
 }
 
-int ComPort::Read(char *buffer, int count)
+int ComPort::Read(char *buffer, int count, qint64 *stamps)
 {
     if (!Connected())
         return 0;
+    // Bytes that came while a handler ran an event loop of its own are not told of yet; they
+    // are here by now.
+    stampArrivals();
     const qint64 taken = m_port.read(buffer, qMax(count, 0));
     if (taken < 0)
         throw EComPort(QStringLiteral("Ошибка чтения из порта"));
     m_taken += taken;
+    m_stamped -= taken;
+    for (qint64 i = 0; i < taken; ++i) {
+        Q_ASSERT(!m_arrivals.empty());
+        if (stamps)
+            stamps[i] = m_arrivals.front().stamp;
+        if (--m_arrivals.front().count == 0)
+            m_arrivals.pop_front();
+    }
     return int(taken);
 }
 
@@ -134,7 +147,9 @@ QString ComPort::openDevice()
     }
     // The receive queue starts empty: bytes the device sent while the port was closed
     // belong to no press of this opening.
-    if (!m_port.clear(QSerialPort::Input)) {
+    const bool cleared = m_port.clear(QSerialPort::Input);
+    forgetArrivals();
+    if (!cleared) {
         m_port.close();
         return setupFailureText();
     }
@@ -161,11 +176,28 @@ void ComPort::notifyArrival()
     // they are told of once the handler has returned.
     bool arrived = true;
     while (arrived && Connected() && m_port.bytesAvailable() > 0) {
+        stampArrivals();
         const qint64 waiting = m_port.bytesAvailable();
         m_taken = 0;
         emit RxChar(int(waiting));
         arrived = m_port.bytesAvailable() > waiting - m_taken;
     }
+}
+
+void ComPort::stampArrivals()
+{
+    const qint64 now = MonotonicNs();
+    const qint64 fresh = m_port.bytesAvailable() - m_stamped;
+    if (fresh <= 0)
+        return;
+    m_arrivals.push_back({now, fresh});
+    m_stamped += fresh;
+}
+
+void ComPort::forgetArrivals()
+{
+    m_arrivals.clear();
+    m_stamped = 0;
 }
 
 void ComPort::onError(QSerialPort::SerialPortError error)
@@ -214,4 +246,5 @@ void ComPort::releaseLostDevice()
         return;
     m_lost = false;
     m_port.close();
+    forgetArrivals();
 }

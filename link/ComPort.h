@@ -6,11 +6,14 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <deque>
 
 // The serial port of the button console: 2400 baud, 8 data bits, no parity, one stop bit,
 // no flow control, held exclusively, DTR and RTS on while open. Received bytes wait in a
 // queue; RxChar tells of new arrivals on the thread that owns the port, and Read takes them.
-// Errors are raised as EComPort.
+// Each byte carries the moment of its arrival (MonotonicNs): the link takes it as Qt reports
+// the arrival, before anyone is told, and the bytes of one arrival share it. Errors are raised
+// as EComPort.
 //
 // From Open to Close the port is wanted: when its opening fails or its device vanishes, it is
 // missing until it opens again. While missing, the link opens it by itself, silently, when a
@@ -31,7 +34,8 @@ public:
     // stays open.
     void Close();
     // Takes up to count queued bytes without waiting; returns how many, 0 when none waits.
-    int Read(char *buffer, int count);
+    // stamps, when given, receives the arrival moment of each byte taken.
+    int Read(char *buffer, int count, qint64 *stamps = nullptr);
     bool Connected() const;
     bool Missing() const;
 
@@ -51,6 +55,9 @@ private:
     QString openDevice();
     bool setUpLine();
     void notifyArrival();
+    // Gives the queued bytes that have none the present moment as their arrival.
+    void stampArrivals();
+    void forgetArrivals();
     void onError(QSerialPort::SerialPortError error);
     void giveUpLostDevice();
     void releaseLostDevice();
@@ -62,6 +69,14 @@ private:
     QString m_name = QStringLiteral("COM2");
     // Bytes taken by Read, so a notification can tell whether more arrived while it ran.
     qint64 m_taken = 0;
+    // The arrival moments of the queued bytes, oldest first, one entry per arrival.
+    struct Arrival
+    {
+        qint64 stamp;
+        qint64 count;
+    };
+    std::deque<Arrival> m_arrivals;
+    qint64 m_stamped = 0; // queued bytes with a moment in m_arrivals
     // The device vanished while open; the port counts as closed until it is released.
     bool m_lost = false;
     bool m_missing = false;

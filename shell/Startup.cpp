@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "ui/ErrorBox.h"
+#include "ui/Extras.h"
 #include "ui/Fonts.h"
 #include "ui/Main.h"
 #include "ui/Styles.h"
@@ -11,7 +12,7 @@
 #include <QTimer>
 
 std::unique_ptr<TForm1> StartUp(GameState &state, const QString &settingsPath,
-                                const QString &gameFilePath)
+                                const QString &gameFilePath, const StartOptions &options)
 {
     UseEmbeddedFonts();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
@@ -21,6 +22,10 @@ std::unique_ptr<TForm1> StartUp(GameState &state, const QString &settingsPath,
     // An error while the window is created is shown before the window; the window still
     // comes up, with whatever its creation did before the error.
     Guarded([&] { form1->FormCreate(); })();
+    if (options.audience)
+        form1->extras().openAudience();
+    if (options.record)
+        form1->extras().recordThisRun();
 
     const QRect desktop = form1->screen()->availableGeometry();
     form1->move(desktop.center() - form1->rect().center());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Options.h"
 #include "game/GameState.h"
 
 #include <QString>
@@ -12,6 +13,7 @@ class TForm1;
 // invisible, creates the verdict dialog hidden, and shows the main window centred on the
 // desktop; once the message loop runs, offers the scores of a game the last run left
 // unfinished. The caller runs the message loop.
-// gameFilePath: where the scores of the game in progress are kept (none when empty).
+// gameFilePath: where the scores of the game in progress are kept (none when empty); options:
+// what the command line turns on for this run.
 std::unique_ptr<TForm1> StartUp(GameState &state, const QString &settingsPath,
-                                const QString &gameFilePath = {});
+                                const QString &gameFilePath = {}, const StartOptions &options = {});

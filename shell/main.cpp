@@ -20,6 +20,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     GameState state;
-    const std::unique_ptr<TForm1> form1 = StartUp(state, settingsPath, GameFile::defaultPath());
+    const std::unique_ptr<TForm1> form1 =
+        StartUp(state, settingsPath, GameFile::defaultPath(), ParseOptions(app.arguments()));
     return app.exec();
 }

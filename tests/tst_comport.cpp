@@ -1,3 +1,4 @@
+#include "base/MonotonicClock.h"
 #include "link/ComPort.h"
 #include "link/PortLock.h"
 #include "testsupport/ProcessCpu.h"
@@ -138,6 +139,73 @@ private slots:
         QVERIFY(m_pty->send(QByteArray("\x03", 1)));
         QVERIFY(rx.wait());
         QCOMPARE(counts, QList<int>({1, 2, 3}));
+    }
+
+    // Each arrival is sent and told of before the next; then the bytes are read one at a
+    // time, as the game reads them. Every byte carries the moment of its arrival: after its
+    // write, before the notification was seen, shared by the bytes of one write.
+    void bytesCarryTheirArrival_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arrivals");
+
+        QTest::newRow("one byte") << QList<QByteArray>{"\x02"};
+        QTest::newRow("three bytes at once") << QList<QByteArray>{"\x01\x02\x03"};
+        QTest::newRow("two arrivals read together") << QList<QByteArray>{"\x01", "\x03"};
+        QTest::newRow("three arrivals")
+            << QList<QByteArray>{"\x01\x02", "\x03", QByteArray("\x00\xff", 2)};
+    }
+
+    void bytesCarryTheirArrival()
+    {
+        QFETCH(QList<QByteArray>, arrivals);
+
+        QSignalSpy rx(m_port.get(), &ComPort::RxChar);
+        QList<std::pair<qint64, qint64>> windows; // each arrival: sent after, told before
+        for (const QByteArray &bytes : arrivals) {
+            const qint64 sent = MonotonicNs();
+            QVERIFY(m_pty->send(bytes));
+            QVERIFY(rx.wait());
+            windows.append({sent, MonotonicNs()});
+        }
+        for (int a = 0; a < arrivals.size(); ++a) {
+            qint64 first = 0;
+            for (int i = 0; i < arrivals[a].size(); ++i) {
+                char byte = 0;
+                qint64 stamp = 0;
+                QCOMPARE(m_port->Read(&byte, 1, &stamp), 1);
+                QCOMPARE(byte, arrivals[a][i]);
+                QVERIFY(stamp >= windows[a].first && stamp <= windows[a].second);
+                if (i == 0)
+                    first = stamp;
+                QCOMPARE(stamp, first);
+            }
+        }
+        char byte = 0;
+        QCOMPARE(m_port->Read(&byte, 1), 0);
+    }
+
+    // A byte that comes while a handler runs an event loop of its own is stamped no earlier
+    // than its write, though it is told of only after the handler.
+    void arrivalWhileHandlerRunsIsStampedAfterItsWrite()
+    {
+        qint64 secondSent = 0;
+        QList<qint64> stamps;
+        connect(m_port.get(), &ComPort::RxChar, this, [&](int) {
+            char byte = 0;
+            qint64 stamp = 0;
+            while (m_port->Read(&byte, 1, &stamp) == 1)
+                stamps.append(stamp);
+            if (stamps.size() > 1)
+                return;
+            secondSent = MonotonicNs();
+            QVERIFY(m_pty->send(QByteArray("\x02", 1)));
+            QTRY_VERIFY(!m_pty->lineHasBytes());
+        });
+        const qint64 firstSent = MonotonicNs();
+        QVERIFY(m_pty->send(QByteArray("\x01", 1)));
+        QTRY_COMPARE(stamps.size(), 2);
+        QVERIFY(stamps[0] >= firstSent && stamps[0] < secondSent);
+        QVERIFY(stamps[1] >= secondSent && stamps[1] <= MonotonicNs());
     }
 
     void closeDiscardsTheQueue()

@@ -1,9 +1,17 @@
-#include "FakeEffects.h"
-#include "game/Analiz.h"
-#include "game/ControlBut.h"
-#include "game/Question.h"
+#include "ScriptedGame.h"
 
-#include <QTest>
+namespace {
+
+QString scoresText(const GameState &s)
+{
+    return QStringLiteral("%1/%2/%3 step %4")
+        .arg(s.Score1)
+        .arg(s.Score2)
+        .arg(s.Score3)
+        .arg(s.QuestionStep);
+}
+
+} // namespace
 
 class TestScoring : public QObject
 {
@@ -17,6 +25,10 @@ private slots:
     void verdictWithoutTeamScoresNothing();
     void scoreLines_data();
     void scoreLines();
+    void undoAndRedo_data();
+    void undoAndRedo();
+    void undoAndRedoOverAWholeGame();
+    void undoLeavesTheQuestionAlone();
 };
 
 void TestScoring::workedGame_data()
@@ -149,6 +161,106 @@ void TestScoring::scoreLines()
     QTEST(fx.captions.value(Caption::Label8), "line");
     QCOMPARE(fx.captions.value(Caption::Label7), "Команда 1:=0");
     QCOMPARE(fx.captions.value(Caption::Label9), "Команда 3:=0");
+}
+
+void TestScoring::undoAndRedo_data()
+{
+    QTest::addColumn<int>("gameType");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("scores");
+
+    // clang-format off
+    QTest::newRow("right answer taken back")      << 1 << "start p2 yes undo"                     << "0/0/0 step 0";
+    QTest::newRow("and done again")               << 1 << "start p2 yes undo redo"                << "0/10/0 step 1";
+    QTest::newRow("wrong answer taken back")      << 1 << "start p1 no undo"                      << "0/0/0 step 0";
+    QTest::newRow("back to the start, no further") << 1 << "start p2 yes start p1 no undo undo undo" << "0/0/0 step 0";
+    QTest::newRow("nothing to do again")          << 1 << "start p2 yes redo"                     << "0/10/0 step 1";
+    QTest::newRow("expiry taken back")            << 1 << "start expire undo"                     << "0/0/0 step 0";
+    QTest::newRow("Свояк: a wrong answer's step") << 2 << "start p1 no undo"                      << "0/0/0 step 0";
+    QTest::newRow("new event drops what was taken back") << 1 << "start p2 yes undo start p3 yes redo" << "0/0/10 step 1";
+    QTest::newRow("two back, one again")          << 1 << "start p2 yes start p3 yes undo undo redo" << "0/10/0 step 1";
+    QTest::newRow("verdict pending meanwhile")    << 1 << "start p2 yes start p1 undo yes"        << "10/0/0 step 1";
+    QTest::newRow("Обнулить счет starts afresh")  << 1 << "start p2 yes reset undo"               << "0/0/0 step 0";
+    QTest::newRow("nothing to do again after it") << 1 << "start p2 yes undo reset redo"          << "0/0/0 step 0";
+    QTest::newRow("after Обнулить счет")          << 1 << "start p2 yes reset start p3 yes start p1 yes undo" << "0/0/10 step 1";
+    // clang-format on
+}
+
+void TestScoring::undoAndRedo()
+{
+    QFETCH(int, gameType);
+    QFETCH(QString, script);
+
+    Game game(60, 0, gameType);
+    game.play(script);
+    QTEST(scoresText(game.state), "scores");
+    // The score lines show it.
+    QCOMPARE(game.fx.captions.value(Caption::Label7), ScoreLine(1, game.state.Score1));
+    QCOMPARE(game.fx.captions.value(Caption::Label9), ScoreLine(3, game.state.Score3));
+}
+
+// Every scored event of a worked game taken back one by one gives the scores before it, back
+// to the start; done again one by one, the scores after it, to the exact end.
+void TestScoring::undoAndRedoOverAWholeGame()
+{
+    Game game(60, 0, 1);
+    const QStringList questions = {"start p2 yes",           "start p1 no p3 no p2 yes",
+                                   "start expire stop",      "start p3 yes",
+                                   "start p1 no expire",     "start p2 close stop start p1 yes",
+                                   "start p3 no p1 no p2 no"};
+    QStringList played = {scoresText(game.state)};
+    for (const QString &question : questions) {
+        for (const QString &event : question.split(u' ')) {
+            const qint32 scored = game.state.ScoredEvents;
+            game.step(event);
+            if (game.state.ScoredEvents != scored)
+                played << scoresText(game.state);
+        }
+    }
+    QCOMPARE(played.size(), 13);
+    QCOMPARE(played.last(), "-10/30/-70 step 2");
+
+    int changes = game.fx.scoreChanges;
+    for (qsizetype i = played.size() - 2; i >= 0; --i) {
+        game.step("undo");
+        QCOMPARE(scoresText(game.state), played[i]);
+        QCOMPARE(game.fx.scoreChanges, ++changes);
+    }
+    game.step("undo");
+    QCOMPARE(scoresText(game.state), played.first());
+    QCOMPARE(game.fx.scoreChanges, changes);
+
+    for (qsizetype i = 1; i < played.size(); ++i) {
+        game.step("redo");
+        QCOMPARE(scoresText(game.state), played[i]);
+    }
+    game.step("redo");
+    QCOMPARE(scoresText(game.state), played.last());
+    QCOMPARE(game.fx.captions.value(Caption::Label8), "Команда 2:=30");
+}
+
+// Taking back a verdict leaves the question as it stands: the clock, the armed teams, the
+// presses accepted and the dialog.
+void TestScoring::undoLeavesTheQuestionAlone()
+{
+    for (const char *script : {"start p2 no", "start p2 no p3", "start p2 yes p1"}) {
+        Game game;
+        game.play(script);
+        const GameState before = game.state;
+        const bool dialog = game.fx.dialogShown;
+        const bool timer = game.fx.timers[1];
+        game.step("undo");
+        QCOMPARE(game.state.QuestionStep, 0);
+        QCOMPARE(game.state.Score2, 0);
+        QCOMPARE(game.state.TimeLeft, before.TimeLeft);
+        QCOMPARE(game.state.AcceptPresses, before.AcceptPresses);
+        QCOMPARE(game.state.Running, before.Running);
+        QCOMPARE(game.state.DialogTeam, before.DialogTeam);
+        for (int team = 1; team <= 3; ++team)
+            QCOMPARE(game.state.TeamArmed[team], before.TeamArmed[team]);
+        QCOMPARE(game.fx.dialogShown, dialog);
+        QCOMPARE(game.fx.timers[1], timer);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestScoring)

@@ -3,7 +3,9 @@
 #include "testsupport/BoxAnswerer.h"
 #include "testsupport/Judges.h"
 #include "testsupport/ProbedWindow.h"
+#include "ui/AudienceScreen.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -19,10 +21,11 @@
 
 // A long random session through the real window and a pseudo-terminal: every button in any
 // order, good and bad settings, the dialog's verdicts and close box, any bytes from the
-// console and the ticks of all timers. After every event the window must be in a state the
-// game allows, changed only as that event changes it, and memory must not grow.
-// QUORVEX_SOAK_EVENTS (20000 by default) and QUORVEX_SOAK_SEED (1) choose the session; a
-// failure names its seed and event.
+// console, the ticks of all timers, and the host's extras: the audience screen opened and
+// closed, the record turned on and off, scored events taken back and done again. After every event
+// the window must be in a state the game allows, changed only as that event changes it, and memory
+// must not grow. QUORVEX_SOAK_EVENTS (20000 by default) and QUORVEX_SOAK_SEED (1) choose the
+// session; a failure names its seed and event.
 
 namespace {
 
@@ -77,6 +80,8 @@ class Session
 public:
     Session(quint32 seed) : m_random(seed)
     {
+        // Records of the games go to a scratch data folder.
+        qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
         // The timers never fire by themselves: the session ticks them, so that a seed
         // always plays the same session.
         for (QTimer *timer : timers())
@@ -129,6 +134,8 @@ private:
     // One event, or "no event" when the one drawn cannot happen now.
     QString playOne(const GameState &before)
     {
+        if (m_random.bounded(50) == 0)
+            return extra();
         const int draw = m_random.bounded(100);
         if (draw < 8) {
             note("Старт/Пауза");
@@ -146,7 +153,7 @@ private:
             m_expectedTimeLeft = qint32(quint32(before.TimeLeft) - 1u);
             m_clock = ClockText(m_expectedTimeLeft);
             if (m_expectedTimeLeft <= 0)
-                m_expectedScores = scored(m_expectedScores, 0, 0);
+                expectScored(scored(m_expectedScores, 0, 0));
         } else if (draw < 50) {
             QList<QTimer *> sliding = timers().mid(1);
             sliding.removeIf([](QTimer *timer) { return !timer->isActive(); });
@@ -178,11 +185,67 @@ private:
             w.button("Button9")->click();
             if (answer.texts() != QStringList{QStringLiteral("Обнулить счет команд?")})
                 return QStringLiteral("reset asked ") + answer.texts().join('|');
-            if (yes)
+            if (yes) {
                 m_expectedScores = Scores();
+                m_takenBack.clear();
+                m_undone.clear();
+            }
         } else {
             return verdict(before, draw);
         }
+        return QString();
+    }
+
+    // The host's extras, reached through their actions as through their keys.
+    QString extra()
+    {
+        const char *const names[] = {"AudienceAction", "RecordAction", "UndoAction", "RedoAction"};
+        const int drawn = m_random.bounded(4);
+        note(QLatin1String(names[drawn]));
+        control<QAction>(&w.form, QLatin1String(names[drawn]))->trigger();
+        // Taking back gives the scores before the latest scored event, doing again those
+        // after the one last taken back.
+        if (drawn == 2 && !m_takenBack.isEmpty()) {
+            m_undone << m_expectedScores;
+            m_expectedScores = m_takenBack.takeLast();
+        } else if (drawn == 3 && !m_undone.isEmpty()) {
+            m_takenBack << m_expectedScores;
+            m_expectedScores = m_undone.takeLast();
+        }
+        return QString();
+    }
+
+    void expectScored(const Scores &after)
+    {
+        m_takenBack << m_expectedScores;
+        m_undone.clear();
+        m_expectedScores = after;
+    }
+
+    // The audience screen, once drawn anew after the event, shows the game as it is.
+    QString checkAudience()
+    {
+        AudienceScreen *screen = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->objectName() == "AudienceScreen")
+                screen = static_cast<AudienceScreen *>(window);
+        }
+        if (!screen)
+            return QString();
+        QCoreApplication::processEvents();
+        const AudienceView &view = screen->view();
+        const GameState &s = w.state;
+        const int pressed = w.dialog->isVisible() ? s.DialogTeam : 0;
+        if (view.clock != QString::number(s.TimeLeft) || view.value != 10 * (s.QuestionStep + 1) ||
+            view.pressed != pressed || view.tiles[0].score != s.Score1 ||
+            view.tiles[1].score != s.Score2 || view.tiles[2].score != s.Score3)
+            return QStringLiteral("the audience screen shows %1 s, %2, team %3, %4/%5/%6")
+                .arg(view.clock)
+                .arg(view.value)
+                .arg(view.pressed)
+                .arg(view.tiles[0].score)
+                .arg(view.tiles[1].score)
+                .arg(view.tiles[2].score);
         return QString();
     }
 
@@ -274,7 +337,7 @@ private:
             note("Нет");
             w.dialogButton("Button1")->click();
             if (scores)
-                m_expectedScores = scored(m_expectedScores, team, before.GameType == 1 ? -1 : 0);
+                expectScored(scored(m_expectedScores, team, before.GameType == 1 ? -1 : 0));
             m_expectedTimeLeft = 20;
             if (scores && w.state.TeamArmed[team] != 0)
                 return QStringLiteral("the team that answered wrong is still armed");
@@ -282,7 +345,7 @@ private:
             note("Да");
             w.dialogButton("Button2")->click();
             if (scores)
-                m_expectedScores = scored(m_expectedScores, team, 1);
+                expectScored(scored(m_expectedScores, team, 1));
             m_expectedTimeLeft = w.state.TimeLimit;
             m_clock = ClockText(w.state.TimeLimit);
         } else {
@@ -340,7 +403,7 @@ private:
         if (w.label("Label6")->text() != m_clock)
             return QStringLiteral("the clock reads %1, expected %2")
                 .arg(w.label("Label6")->text(), m_clock);
-        return QString();
+        return checkAudience();
     }
 
     QRandomGenerator m_random;
@@ -350,6 +413,10 @@ private:
     int m_dialogTeam = 0; // the press the dialog shows, not judged yet
     qint64 m_expectedBytes = 0;
     QString m_clock;
+    // The scores before each scored event in effect, and after each one taken back.
+    QList<Scores> m_takenBack;
+    QList<Scores> m_undone;
+    QTemporaryDir m_data;
 };
 
 void TestSoak::randomSession()

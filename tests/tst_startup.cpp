@@ -3,6 +3,7 @@
 #include "link/PortLock.h"
 #include "settings/BootAndSave.h"
 #include "settings/GameFile.h"
+#include "shell/Options.h"
 #include "shell/Startup.h"
 #include "testsupport/BoxAnswerer.h"
 #include "testsupport/Controls.h"
@@ -12,6 +13,7 @@
 #include "ui/Main.h"
 #include "ui/QweshF.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +57,9 @@ private slots:
     void closingWithDialogUpEndsProgram();
     void scoresSurviveAKill_data();
     void scoresSurviveAKill();
+    void commandLine_data();
+    void commandLine();
+    void commandLineTurnsOnForThisRun();
 };
 
 void TestStartup::applicationTitle_data()
@@ -365,6 +371,55 @@ void TestStartup::scoresSurviveAKill()
     // The file now holds this run's game: a kill now would offer what is on screen.
     const std::optional<GameFile::Scores> kept = GameFile(gamePath).unfinished();
     QCOMPARE(kept.has_value(), answer == u"Да");
+}
+
+void TestStartup::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("audience");
+    QTest::addColumn<bool>("record");
+
+    QTest::newRow("none") << QStringList{"Quorvex"} << false << false;
+    QTest::newRow("audience") << QStringList{"Quorvex", "--audience"} << true << false;
+    QTest::newRow("record") << QStringList{"Quorvex", "--record"} << false << true;
+    QTest::newRow("both") << QStringList{"Quorvex", "--record", "--audience"} << true << true;
+    QTest::newRow("with others") << QStringList{"Quorvex", "--what", "x", "--audience"} << true
+                                 << false;
+    QTest::newRow("after --") << QStringList{"Quorvex", "--", "--audience"} << false << false;
+}
+
+void TestStartup::commandLine()
+{
+    QFETCH(QStringList, arguments);
+
+    const StartOptions options = ParseOptions(arguments);
+    QTEST(options.audience, "audience");
+    QTEST(options.record, "record");
+}
+
+// --audience and --record turn both on as the program starts. The audience screen, open, is
+// remembered as any opening is; the record is for this run only.
+void TestStartup::commandLineTurnsOnForThisRun()
+{
+    PtyPair pty;
+    QTemporaryDir dir;
+    const QByteArray settings = "[setting]\ncom=" + pty.slavePath().toUtf8() + "\n";
+    const QString path = writeSettings(dir, settings);
+    const QByteArray data = dir.filePath("data").toLocal8Bit();
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data);
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", oldData); });
+
+    GameState state;
+    const std::unique_ptr<TForm1> form = StartUp(state, path, {}, {true, true});
+    QVERIFY(control<QAction>(form.get(), "AudienceAction")->isChecked());
+    QVERIFY(control<QAction>(form.get(), "RecordAction")->isChecked());
+    bool audienceShown = false;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        audienceShown |= window->objectName() == "AudienceScreen" && window->isVisible();
+    QVERIFY(audienceShown);
+    QCOMPARE(readAll(path),
+             settings + "[audience]\nopen=1\nscreen=" + form->screen()->name().toUtf8() + "\n");
 }
 
 QTEST_MAIN(TestStartup)

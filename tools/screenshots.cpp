@@ -1,5 +1,8 @@
 // Takes the README's pictures of the program: the main window with its settings panel, with
-// the clock and the scores, with the about panel, and the verdict dialog. Runs the real
+// the clock and the scores, with the about panel, the verdict dialog, and the audience screen
+// with a team's answer awaiting the verdict and the presses after it; on a machine with two
+// screens (tools/two-screens.sh), both screens with the audience screen filling the second
+// instead of the audience screen alone. Runs the real
 // windows, with a pseudo-terminal as the button console's port and its settings in a
 // scratch folder.
 //   quorvex-screenshots OUTPUT_FOLDER
@@ -7,15 +10,22 @@
 #include "shell/Startup.h"
 #include "testsupport/Controls.h"
 #include "testsupport/PtyPair.h"
+#include "ui/AudienceScreen.h"
 #include "ui/Main.h"
 #include "ui/QweshF.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
+#include <cstdio>
 
 namespace {
 
@@ -36,6 +46,40 @@ void waitForSlides(TForm1 &form)
 bool save(QWidget *window, const QString &path)
 {
     if (window->grab().save(path))
+        return true;
+    qWarning("Cannot write %s", qPrintable(path));
+    return false;
+}
+
+// With a second screen the audience screen must fill it, the host's window staying on its
+// own: the picture shows both screens side by side, as they are, scaled to a width of 1600.
+bool saveBothScreens(QWidget &host, QWidget &audience, const QString &path)
+{
+    QScreen *hostScreen = host.screen();
+    QScreen *audienceScreen = audience.screen();
+    std::printf("host's window on %s %dx%d; audience screen on %s %dx%d, %s, %dx%d\n",
+                qPrintable(hostScreen->name()), hostScreen->size().width(),
+                hostScreen->size().height(), qPrintable(audienceScreen->name()),
+                audienceScreen->size().width(), audienceScreen->size().height(),
+                audience.isFullScreen() ? "full screen" : "not full screen", audience.width(),
+                audience.height());
+    if (audienceScreen == hostScreen || !audience.isFullScreen() ||
+        audience.size() != audienceScreen->size()) {
+        qWarning("The audience screen does not fill the second screen");
+        return false;
+    }
+    while (!audience.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();
+    const QPixmap left = hostScreen->grabWindow(0);
+    const QPixmap right = audienceScreen->grabWindow(0);
+    QPixmap both(left.width() + right.width(), qMax(left.height(), right.height()));
+    both.fill(Qt::black);
+    QPainter painter(&both);
+    painter.drawPixmap(0, 0, left);
+    painter.drawPixmap(left.width(), 0, right);
+    painter.end();
+    if (both.scaledToWidth(1600, Qt::SmoothTransformation).save(path))
         return true;
     qWarning("Cannot write %s", qPrintable(path));
     return false;
@@ -62,7 +106,8 @@ int main(int argc, char *argv[])
     if (!settings.open(QIODevice::WriteOnly))
         return 1;
     settings.write("[setting]\ncom=" + console.slavePath().toLocal8Bit() +
-                   "\nsound=0\ntime=60\ntype=1\n");
+                   "\nsound=0\ntime=60\ntype=1\n"
+                   "[teams]\nname1=Совы\nname2=Ёжики в тумане\nname3=Лисы\n");
     settings.close();
 
     GameState state;
@@ -88,5 +133,27 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     ok = save(dialog, out.filePath(QStringLiteral("verdict-dialog.png"))) && ok;
 
-    return ok ? 0 : 1;
+    control<QPushButton>(dialog, "Button2")->click();
+    control<QPushButton>(form.get(), "Button7")->click();
+    waitForSlides(*form);
+    control<QPushButton>(form.get(), "Button3")->click();
+    control<QAction>(form.get(), "AudienceAction")->trigger();
+    AudienceScreen *audience = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        audience = audience ? audience : qobject_cast<AudienceScreen *>(window);
+    const bool twoScreens = QGuiApplication::screens().size() > 1;
+    if (!twoScreens)
+        audience->resize(1280, 720);
+    ok = console.send(QByteArray(1, 3)) && ok;
+    while (!dialog->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QThread::msleep(38);
+    ok = console.send(QByteArray(1, 1)) && ok;
+    while (audience->view().followers.isEmpty())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!twoScreens)
+        return save(audience, out.filePath(QStringLiteral("audience-screen.png"))) && ok ? 0 : 1;
+    return saveBothScreens(*form, *audience, out.filePath(QStringLiteral("two-screens.png"))) && ok
+               ? 0
+               : 1;
 }

@@ -3,6 +3,7 @@
 #include "AskBox.h"
 #include "ControlConf.h"
 #include "ErrorBox.h"
+#include "Extras.h"
 #include "QweshF.h"
 #include "game/Analiz.h"
 #include "game/ControlBut.h"
@@ -135,6 +136,7 @@ TForm1::TForm1(GameState &state, const QString &settingsPath, const QString &gam
     BComPort1 = new ComPort(this);
     BComPort1->setObjectName(QStringLiteral("BComPort1"));
     m_dialog = new TForm2(this, state, *this);
+    m_extras = new Extras(*this, *m_dialog, state, *this, m_settingsPath);
     connectHandlers();
 }
 
@@ -262,6 +264,7 @@ void TForm1::FormCreate()
     SetupWindow(*this, m_state);
     ListPortsInto(ComboBox1);
     OpenPort(*BComPort1);
+    m_extras->load();
 }
 
 void TForm1::FormClose()
@@ -269,6 +272,7 @@ void TForm1::FormClose()
     ClosePort(*BComPort1);
     if (!m_gameFile.path().isEmpty())
         m_gameFile.saveFinished(m_state);
+    m_extras->closing();
 }
 
 void TForm1::OfferLastGame()
@@ -289,6 +293,7 @@ void TForm1::OfferLastGame()
     }
     // Either way the file now holds this run's game.
     ScoresChanged(m_state, *this);
+    m_extras->newGame();
 }
 
 // Closing is granted at once unless the port cannot be closed; then the error is shown
@@ -319,11 +324,13 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     StartPause(m_state, *this);
+    m_extras->startOrPause();
 }
 
 void TForm1::Button5Click()
 {
     StopCountdown(m_state, *this);
+    m_extras->stop();
 }
 
 void TForm1::Button6Click()
@@ -341,8 +348,10 @@ void TForm1::Button7Click()
 // so "Нет" is the default answer.
 void TForm1::Button9Click()
 {
-    if (AskYesNo(this, QStringLiteral("Обнулить счет команд?"), false))
+    if (AskYesNo(this, QStringLiteral("Обнулить счет команд?"), false)) {
         ResetScores(m_state, *this);
+        m_extras->newGame();
+    }
 }
 
 void TForm1::RadioButton1Click()
@@ -419,6 +428,7 @@ void TForm1::BComPort1RxChar(int)
         ReceivePress(m_state, *this);
     } catch (const AppError &) {
     }
+    m_extras->arrivalHandled();
 }
 
 QTimer *TForm1::timerOf(Timer timer) const
@@ -465,6 +475,7 @@ void TForm1::setCaption(Caption control, const QString &text)
     }
     label->setText(text);
     label->adjustSize();
+    m_extras->clockOrScoresShown();
 }
 
 void TForm1::movePanel(Panel panel, int dx, int dy)
@@ -479,6 +490,7 @@ void TForm1::movePanel(Panel panel, int dx, int dy)
 void TForm1::showDialog()
 {
     m_dialog->showVerdict();
+    m_extras->pressWon();
 }
 
 void TForm1::hideDialog()
@@ -499,13 +511,16 @@ void TForm1::playSound(const QString &name)
 int TForm1::readByte()
 {
     char byte;
-    if (BComPort1->Read(&byte, 1) != 1)
+    qint64 stamp = 0;
+    if (BComPort1->Read(&byte, 1, &stamp) != 1)
         return -1;
+    m_extras->byteRead(static_cast<unsigned char>(byte), stamp);
     return static_cast<unsigned char>(byte);
 }
 
 void TForm1::scoresChanged()
 {
+    m_extras->scoresChanged();
     if (m_gameFile.path().isEmpty() || m_gameFileFailed || m_gameFile.save(m_state))
         return;
     // Said once, after the handler that scored has finished; the game goes on regardless.

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+class Extras;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -38,6 +39,9 @@ public:
     // Once the window is up: when the last run ended without closing (a crash, a kill, a power
     // cut) in the middle of a scored game, offers to take its scores over.
     void OfferLastGame();
+
+    // The audience screen, the game record and the score history, which the host turns on.
+    Extras &extras() const { return *m_extras; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -129,6 +133,7 @@ private:
     QTimer *m_timers[timerCount] = {};
     ComPort *BComPort1;
     TForm2 *m_dialog;
+    Extras *m_extras;
 
     GameState &m_state;
     QString m_settingsPath;

@@ -1,0 +1,58 @@
+#include "ScoreHistory.h"
+
+#include "Analiz.h"
+
+#include <utility>
+
+ScoreHistory::Scores ScoreHistory::scoresOf(const GameState &state)
+{
+    return {state.Score1, state.Score2, state.Score3, state.QuestionStep};
+}
+
+void ScoreHistory::start(const GameState &state)
+{
+    m_entries.clear();
+    m_done = 0;
+    m_seen = state.ScoredEvents;
+    m_current = scoresOf(state);
+}
+
+const ScoreHistory::Entry *ScoreHistory::follow(const GameState &state)
+{
+    const Scores before = std::exchange(m_current, scoresOf(state));
+    if (state.ScoredEvents == m_seen)
+        return nullptr;
+    m_seen = state.ScoredEvents;
+    m_entries.resize(m_done);
+    m_entries.push_back({state.LastScored, before, m_current});
+    ++m_done;
+    return &m_entries.back();
+}
+
+const ScoreHistory::Entry *ScoreHistory::undo(GameState &state, Effects &effects)
+{
+    if (m_done == 0)
+        return nullptr;
+    const Entry &entry = m_entries[--m_done];
+    set(state, effects, entry.before);
+    return &entry;
+}
+
+const ScoreHistory::Entry *ScoreHistory::redo(GameState &state, Effects &effects)
+{
+    if (m_done == m_entries.size())
+        return nullptr;
+    const Entry &entry = m_entries[m_done++];
+    set(state, effects, entry.after);
+    return &entry;
+}
+
+void ScoreHistory::set(GameState &state, Effects &effects, const Scores &scores)
+{
+    state.Score1 = scores.score1;
+    state.Score2 = scores.score2;
+    state.Score3 = scores.score3;
+    state.QuestionStep = scores.step;
+    m_current = scores;
+    ScoresChanged(state, effects);
+}

@@ -1,0 +1,102 @@
+#include "GameRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace {
+
+QString field(const QString &text)
+{
+    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') &&
+        !text.contains(u'\r'))
+        return text;
+    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QByteArray line(const QStringList &fields)
+{
+    QStringList quoted;
+    for (const QString &text : fields)
+        quoted << field(text);
+    return quoted.join(u';').toUtf8() + "\r\n";
+}
+
+// Milliseconds as seconds with a decimal comma: "-1,250".
+QString seconds(qint64 ms)
+{
+    const QString sign = ms < 0 ? QStringLiteral("-") : QString();
+    ms = qAbs(ms);
+    return sign + QStringLiteral("%1,%2").arg(ms / 1000).arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+GameRecord::GameRecord(QString folder, Teams teams, QDateTime startedAt, qint64 startNs)
+    : m_folder(std::move(folder)), m_teams(std::move(teams)), m_startedAt(std::move(startedAt)),
+      m_startNs(startNs)
+{
+}
+
+QString GameRecord::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/games");
+}
+
+void GameRecord::add(const Row &row)
+{
+    // Whole milliseconds towards the past, so that a moment never shows later than it was.
+    const qint64 ns = row.stampNs - m_startNs;
+    const qint64 ms = ns >= 0 ? ns / 1'000'000 : -((-ns + 999'999) / 1'000'000);
+    m_waiting +=
+        line({m_startedAt.addMSecs(ms).toString(QStringLiteral("HH:mm:ss")), seconds(ms), row.event,
+              row.team >= 1 && row.team <= 3 ? m_teams[row.team].name : QString(),
+              row.byte >= 0 ? QString::number(row.byte) : QString(),
+              row.counted == 1   ? QStringLiteral("да")
+              : row.counted == 0 ? QStringLiteral("нет")
+                                 : QString(),
+              QString::number(row.value), QString::number(row.scores[0]),
+              QString::number(row.scores[1]), QString::number(row.scores[2])});
+}
+
+bool GameRecord::flush()
+{
+    if (m_path.isEmpty() && !create())
+        return false;
+    QFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
+        file.write(m_waiting) != m_waiting.size() || !file.flush())
+        return false;
+    m_waiting.clear();
+    return true;
+}
+
+// The file of this game with its heading: a name not taken yet, so that two games begun in
+// the same second keep both.
+bool GameRecord::create()
+{
+    if (!QDir().mkpath(m_folder))
+        return false;
+    const QString stem =
+        m_folder + u'/' + m_startedAt.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    const QByteArray heading =
+        "\xEF\xBB\xBF" +
+        line({QStringLiteral("Время"), QStringLiteral("Секунды"), QStringLiteral("Событие"),
+              QStringLiteral("Команда"), QStringLiteral("Байт"), QStringLiteral("Засчитан"),
+              QStringLiteral("Стоимость"), m_teams[1].name, m_teams[2].name, m_teams[3].name});
+    for (int n = 1; n < 100; ++n) {
+        const QString path =
+            n == 1 ? stem + QStringLiteral(".csv") : QStringLiteral("%1 (%2).csv").arg(stem).arg(n);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.write(heading) != heading.size() || !file.flush())
+                return false;
+            m_path = path;
+            return true;
+        }
+        if (!file.exists())
+            return false;
+    }
+    return false;
+}

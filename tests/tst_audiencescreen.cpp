@@ -1,0 +1,278 @@
+#include "testsupport/TestWindow.h"
+#include "ui/AudienceLayout.h"
+#include "ui/AudienceScreen.h"
+#include "ui/Main.h"
+
+#include <QAction>
+#include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTemporaryFile>
+#include <QTest>
+
+// The audience screen's drawing at the sizes of a small window up to a 4K television, and its
+// place on a machine with two screens: this test's platform has the host's screen and a
+// projector beside it.
+
+namespace {
+
+AudienceView sampleView()
+{
+    AudienceView view;
+    view.clock = QStringLiteral("57");
+    view.value = 30;
+    view.pressed = 2;
+    view.pressedName = QStringLiteral("Ёжики в тумане");
+    view.pressedColour = QStringLiteral("#43A047");
+    view.followers = {
+        {QStringLiteral("Совы"), QStringLiteral("#E53935"), QStringLiteral("+0,038 с")},
+        {QStringLiteral("Лисы"), QStringLiteral("#1E88E5"), QStringLiteral("+0,600 с")}};
+    const Teams teams;
+    for (int team = 1; team <= 3; ++team)
+        view.tiles[size_t(team - 1)] = {teams[team].name, teams[team].colour, 10 * team, team == 3};
+    return view;
+}
+
+QList<QRectF> partsOf(const AudienceLayout &layout)
+{
+    QList<QRectF> parts{layout.clock, layout.valueCaption, layout.value, layout.pressed,
+                        layout.followers};
+    for (const AudienceLayout::Tile &tile : layout.tiles)
+        parts << tile.frame;
+    return parts;
+}
+
+AudienceScreen *audience()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *screen = qobject_cast<AudienceScreen *>(window); screen && screen->isVisible())
+            return screen;
+    }
+    return nullptr;
+}
+
+// Notes the region of every paint of a widget.
+class PaintSpy : public QObject
+{
+public:
+    explicit PaintSpy(QWidget *widget) { widget->installEventFilter(this); }
+    QList<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions << static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+class TestAudienceScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void twoScreens();
+    void layoutAtEverySize_data();
+    void layoutAtEverySize();
+    void drawing_data();
+    void drawing();
+    void onlyWhatChangedIsDrawn();
+    void fullScreenOnTheOtherScreen_data();
+    void fullScreenOnTheOtherScreen();
+};
+
+void TestAudienceScreen::twoScreens()
+{
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+    QCOMPARE(QGuiApplication::primaryScreen()->name(), "host");
+}
+
+void TestAudienceScreen::layoutAtEverySize_data()
+{
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("640x360") << QSize(640, 360);
+    QTest::newRow("1280x720") << QSize(1280, 720);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("3840x2160") << QSize(3840, 2160);
+    QTest::newRow("4:3 projector") << QSize(1024, 768);
+    QTest::newRow("wide window") << QSize(1200, 360);
+}
+
+// Every part inside the window and clear of the others, and the smallest type still legible
+// from the back of a hall at the smallest size: the tiles' names and "кнопка работает".
+void TestAudienceScreen::layoutAtEverySize()
+{
+    QFETCH(QSize, size);
+
+    const AudienceLayout layout = LayoutAudience(size);
+    const QList<QRectF> parts = partsOf(layout);
+    const QRectF window(QPointF(0, 0), size);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QVERIFY(window.contains(parts[i]));
+        for (qsizetype j = i + 1; j < parts.size(); ++j)
+            QVERIFY2(!parts[i].intersects(parts[j]),
+                     qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
+    }
+    for (const AudienceLayout::Tile &tile : layout.tiles) {
+        for (const QRectF &inner : {tile.name, tile.score, tile.check})
+            QVERIFY(tile.frame.contains(inner));
+        QVERIFY(!tile.name.intersects(tile.score) && !tile.score.intersects(tile.check));
+    }
+    // At 640x360 the names are 18 px high or more, "кнопка работает" 14 px; larger in
+    // proportion.
+    const qreal unit = qMin(size.width() / 16.0, size.height() / 9.0);
+    const QFont name =
+        FittedFont(QFont("Arial"), QStringLiteral("Команда 1"), layout.tiles[0].name);
+    const QFont check =
+        FittedFont(QFont("Arial"), QStringLiteral("кнопка работает"), layout.tiles[0].check);
+    const QFont clock = FittedFont(QFont("Arial"), QStringLiteral("60"), layout.clock);
+    QVERIFY2(name.pixelSize() >= qFloor(0.45 * unit),
+             qPrintable(QString::number(name.pixelSize())));
+    QVERIFY2(check.pixelSize() >= qFloor(0.35 * unit),
+             qPrintable(QString::number(check.pixelSize())));
+    QVERIFY(clock.pixelSize() >= 2.5 * unit);
+}
+
+void TestAudienceScreen::drawing_data()
+{
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("640x360") << QSize(640, 360);
+    QTest::newRow("3840x2160") << QSize(3840, 2160);
+}
+
+// The colours where they belong, and a long name shrunk to its box rather than cut.
+void TestAudienceScreen::drawing()
+{
+    QFETCH(QSize, size);
+
+    AudienceScreen screen;
+    screen.resize(size);
+    AudienceView view = sampleView();
+    view.tiles[0].name = QStringLiteral("Очень длинное название команды знатоков из Тулы");
+    screen.setView(view);
+    const QImage image = screen.grab().toImage();
+    const AudienceLayout layout = LayoutAudience(size);
+    auto colourAt = [&](QPointF point) { return image.pixelColor(point.toPoint()).name(); };
+    auto inside = [](const QRectF &box) { return box.topLeft() + QPointF(3, 3); };
+
+    QCOMPARE(colourAt(QPointF(1, 1)), "#101418");
+    QCOMPARE(colourAt(inside(layout.pressed)), "#43a047");
+    QCOMPARE(colourAt(inside(layout.tiles[0].frame)), "#e53935");
+    QCOMPARE(colourAt(inside(layout.tiles[1].frame)), "#43a047");
+    // The tile lit by the button check has a light frame.
+    QCOMPARE(colourAt(layout.tiles[2].frame.topLeft() + QPointF(1, 1)), "#f0f0f0");
+
+    // The type is there: light pixels on the dark ground and on these team colours.
+    auto inked = [&](const QRectF &box) {
+        int count = 0;
+        const QRect area = box.toAlignedRect();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += image.pixelColor(x, y).lightness() > 200;
+        }
+        return double(count) / (area.width() * area.height());
+    };
+    for (const QRectF &box : {layout.clock, layout.value, layout.followers, layout.pressed})
+        QVERIFY(inked(box) > 0.03);
+    for (const AudienceLayout::Tile &tile : layout.tiles)
+        QVERIFY(inked(tile.name) > 0.01 && inked(tile.score) > 0.03);
+    QVERIFY(inked(layout.tiles[2].check) > 0.03);
+    QCOMPARE(inked(layout.tiles[1].check), 0.0);
+
+    const QFont fitted = FittedFont(QFont("Arial"), view.tiles[0].name, layout.tiles[0].name);
+    QVERIFY(QFontMetricsF(fitted).horizontalAdvance(view.tiles[0].name) <=
+            layout.tiles[0].name.width());
+    QVERIFY(fitted.pixelSize() < layout.tiles[0].name.height() * 0.8);
+}
+
+// A tick draws the clock again, a press the team's band: never the whole screen.
+void TestAudienceScreen::onlyWhatChangedIsDrawn()
+{
+    AudienceScreen screen;
+    screen.resize(1280, 720);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    const AudienceLayout layout = LayoutAudience(screen.size());
+    PaintSpy spy(&screen);
+
+    AudienceView view = screen.view();
+    view.clock = QStringLiteral("59");
+    screen.setView(view);
+    QTRY_COMPARE(spy.regions.size(), 1);
+    QCOMPARE(spy.regions[0], QRegion(layout.clock.toAlignedRect()));
+
+    view.pressed = 1;
+    view.pressedName = QStringLiteral("Совы");
+    view.pressedColour = QStringLiteral("#E53935");
+    screen.setView(view);
+    QTRY_COMPARE(spy.regions.size(), 2);
+    QCOMPARE(spy.regions[1], QRegion(layout.pressed.toAlignedRect()));
+
+    screen.setView(view);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.regions.size(), 2);
+}
+
+void TestAudienceScreen::fullScreenOnTheOtherScreen_data()
+{
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("fullScreen");
+
+    QTest::newRow("first time") << ""
+                                << "projector" << true;
+    QTest::newRow("projector remembered") << "projector"
+                                          << "projector" << true;
+    QTest::newRow("a screen no longer there") << "HDMI-2"
+                                              << "projector" << true;
+    QTest::newRow("the host's own screen") << "host"
+                                           << "host" << false;
+}
+
+// With a second screen the audience screen fills it; on the host's own screen it is an
+// ordinary window. Where it was is kept for the next start.
+void TestAudienceScreen::fullScreenOnTheOtherScreen()
+{
+    QFETCH(QString, remembered);
+    QFETCH(QString, screen);
+    QFETCH(bool, fullScreen);
+
+    PtyPair pty;
+    const QByteArray settings = "[setting]\ncom=" + pty.slavePath().toUtf8() +
+                                "\n[audience]\nopen=0\nscreen=" + remembered.toUtf8() + "\n";
+    TestWindow<TForm1> w(settings);
+    control<QAction>(&w.form, "AudienceAction")->trigger();
+    AudienceScreen *shown = audience();
+    QVERIFY(shown);
+    QCOMPARE(shown->screen()->name(), screen);
+    QTRY_COMPARE(shown->isFullScreen(), fullScreen);
+    if (fullScreen)
+        QTRY_COMPARE(shown->geometry(), shown->screen()->geometry());
+    else
+        QVERIFY(shown->screen()->geometry().contains(shown->geometry()));
+    QVERIFY(w.settingsBytes().endsWith("[audience]\nopen=1\nscreen=" + screen.toUtf8() + "\n"));
+    shown->close();
+}
+
+int main(int argc, char *argv[])
+{
+    // The host's screen and a projector to its right.
+    QTemporaryFile screens;
+    if (!screens.open())
+        return 1;
+    screens.write(R"({"screens": [
+        {"name": "host", "x": 0, "y": 0, "width": 1280, "height": 800},
+        {"name": "projector", "x": 1280, "y": 0, "width": 1920, "height": 1080}]})");
+    screens.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    QApplication app(argc, argv);
+    TestAudienceScreen test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_audiencescreen.moc"

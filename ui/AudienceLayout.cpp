@@ -1,0 +1,42 @@
+#include "AudienceLayout.h"
+
+#include <QFontMetricsF>
+
+AudienceLayout LayoutAudience(QSize size)
+{
+    const qreal unit = qMin(size.width() / 16.0, size.height() / 9.0);
+    const QPointF origin((size.width() - 16 * unit) / 2, (size.height() - 9 * unit) / 2);
+    auto box = [&](qreal x, qreal y, qreal w, qreal h) {
+        return QRectF(origin + QPointF(x, y) * unit, QSizeF(w, h) * unit);
+    };
+
+    AudienceLayout layout;
+    layout.clock = box(0.5, 0.3, 9.5, 3.2);
+    layout.valueCaption = box(10.5, 0.4, 5, 0.8);
+    layout.value = box(10.5, 1.2, 5, 2.3);
+    layout.pressed = box(0.5, 3.7, 15, 1.6);
+    layout.followers = box(0.5, 5.4, 15, 0.7);
+    constexpr qreal tileWidth = 4.9;
+    for (size_t i = 0; i < layout.tiles.size(); ++i) {
+        const qreal x = 0.5 + qreal(i) * (tileWidth + 0.15);
+        layout.tiles[i] = {box(x, 6.3, tileWidth, 2.4), box(x + 0.2, 6.4, tileWidth - 0.4, 0.6),
+                           box(x + 0.2, 7.0, tileWidth - 0.4, 1.1),
+                           box(x + 0.2, 8.15, tileWidth - 0.4, 0.45)};
+    }
+    return layout;
+}
+
+QFont FittedFont(QFont font, const QString &text, const QRectF &box)
+{
+    int pixels = qMax(1, int(box.height() * 0.8));
+    font.setPixelSize(pixels);
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    if (width > box.width()) {
+        // Type scales with its size; one step of correction covers hinting.
+        pixels = qMax(1, int(pixels * box.width() / width));
+        font.setPixelSize(pixels);
+        while (pixels > 1 && QFontMetricsF(font).horizontalAdvance(text) > box.width())
+            font.setPixelSize(--pixels);
+    }
+    return font;
+}

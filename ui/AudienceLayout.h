@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+#include <QSize>
+#include <array>
+
+// Where the audience screen puts each part: a 16:9 frame as large as the window allows,
+// centred, with every part and its type in proportion to it, so the screen reads alike from
+// 640x360 to 3840x2160 and keeps its shape in a window of any other shape.
+struct AudienceLayout
+{
+    struct Tile
+    {
+        QRectF frame;
+        QRectF name;
+        QRectF score;
+        QRectF check; // "кнопка работает"
+    };
+
+    QRectF clock;
+    QRectF valueCaption; // "вопрос"
+    QRectF value;
+    QRectF pressed;   // the band of the team awaiting the verdict
+    QRectF followers; // the presses after it
+    std::array<Tile, 3> tiles;
+};
+
+AudienceLayout LayoutAudience(QSize size);
+
+// font at a pixel size that fills most of the height of box, made smaller until text fits
+// its width.
+QFont FittedFont(QFont font, const QString &text, const QRectF &box);

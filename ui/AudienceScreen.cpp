@@ -1,0 +1,167 @@
+#include "AudienceScreen.h"
+
+#include "AudienceLayout.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QShortcut>
+
+namespace {
+
+const QColor ground(16, 20, 24);
+const QColor ink(240, 240, 240);
+const QColor dimInk(150, 160, 170);
+
+// Black or white, whichever reads better on the colour.
+QColor inkOn(const QColor &colour)
+{
+    const qreal luminance =
+        0.299 * colour.redF() + 0.587 * colour.greenF() + 0.114 * colour.blueF();
+    return luminance > 0.6 ? Qt::black : Qt::white;
+}
+
+// A plain bold sans: Arial, or Liberation Sans in its place on Linux.
+QFont baseFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    return font;
+}
+
+QString followersText(const QList<AudienceView::Follower> &followers)
+{
+    QStringList after;
+    for (const AudienceView::Follower &follower : followers)
+        after << follower.name + u' ' + follower.delay;
+    return after.join(QStringLiteral("    "));
+}
+
+} // namespace
+
+AudienceScreen::AudienceScreen()
+{
+    setObjectName(QStringLiteral("AudienceScreen"));
+    setWindowTitle(QStringLiteral("Quorvex: экран для зрителей"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(320, 180);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+// Only the parts that changed are drawn again: a full-screen 4K window takes far longer to
+// draw whole, and a press arriving meanwhile would wait for it.
+void AudienceScreen::setView(const AudienceView &view)
+{
+    if (view == m_view)
+        return;
+    const AudienceLayout layout = LayoutAudience(size());
+    QRegion changed;
+    auto changedIf = [&](bool differs, const QRectF &box) {
+        if (differs)
+            changed += box.toAlignedRect();
+    };
+    changedIf(view.clock != m_view.clock, layout.clock);
+    changedIf(view.value != m_view.value, layout.value);
+    changedIf(view.pressed != m_view.pressed || view.pressedName != m_view.pressedName ||
+                  view.pressedColour != m_view.pressedColour,
+              layout.pressed);
+    changedIf(view.followers != m_view.followers, layout.followers);
+    for (size_t i = 0; i < layout.tiles.size(); ++i)
+        changedIf(view.tiles[i] != m_view.tiles[i], layout.tiles[i].frame);
+    m_view = view;
+    update(changed);
+}
+
+void AudienceScreen::showOn(QScreen *screen, const QScreen *hostScreen)
+{
+    setScreen(screen);
+    if (screen != hostScreen) {
+        setGeometry(screen->geometry());
+        showFullScreen();
+        return;
+    }
+    const QRect desktop = screen->availableGeometry();
+    resize(desktop.size() / 2);
+    move(desktop.center() - rect().center());
+    showNormal();
+}
+
+void AudienceScreen::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRegion dirty = event->region();
+    for (const QRect &part : dirty)
+        painter.fillRect(part, ground);
+    const AudienceLayout layout = LayoutAudience(size());
+    auto needs = [&](const QRectF &box) { return dirty.intersects(box.toAlignedRect()); };
+
+    if (needs(layout.clock))
+        drawText(painter, layout.clock, m_view.clock, ink);
+    if (needs(layout.valueCaption))
+        drawText(painter, layout.valueCaption, QStringLiteral("цена вопроса"), dimInk);
+    if (needs(layout.value))
+        drawText(painter, layout.value, QString::number(m_view.value), ink);
+    if (m_view.pressed != 0 && needs(layout.pressed)) {
+        const QColor colour(m_view.pressedColour);
+        const qreal margin = layout.pressed.height() * 0.2;
+        painter.fillRect(layout.pressed, colour);
+        drawText(painter, layout.pressed.adjusted(margin, 0, -margin, 0), m_view.pressedName,
+                 inkOn(colour));
+    }
+    if (!m_view.followers.isEmpty() && needs(layout.followers))
+        drawText(painter, layout.followers, followersText(m_view.followers), ink);
+
+    for (size_t i = 0; i < layout.tiles.size(); ++i) {
+        const AudienceLayout::Tile &box = layout.tiles[i];
+        const AudienceView::Tile &tile = m_view.tiles[i];
+        if (!needs(box.frame))
+            continue;
+        const QColor colour(tile.colour);
+        painter.fillRect(box.frame, colour);
+        drawText(painter, box.name, tile.name, inkOn(colour));
+        drawText(painter, box.score, QString::number(tile.score), inkOn(colour));
+        if (tile.checked) {
+            const qreal edge = box.frame.height() * 0.05;
+            painter.setPen(QPen(ink, edge, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter.drawRect(box.frame.adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2));
+            drawText(painter, box.check, QStringLiteral("кнопка работает"), inkOn(colour));
+        }
+    }
+}
+
+void AudienceScreen::drawText(QPainter &painter, const QRectF &box, const QString &text,
+                              const QColor &colour)
+{
+    m_text.draw(painter, box, FittedFont(baseFont(), text, box), colour, text);
+}
+
+void AudienceScreen::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    emit closed();
+}
+
+QScreen *AudienceScreenFor(const QString &name, QScreen *hostScreen)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    // Screens may share a name (the X screens of one display do): the host's own is taken
+    // only when no other has it.
+    QScreen *named = nullptr;
+    for (QScreen *screen : screens) {
+        if (name.isEmpty() || screen->name() != name)
+            continue;
+        if (screen != hostScreen)
+            return screen;
+        named = screen;
+    }
+    if (named)
+        return named;
+    for (QScreen *screen : screens) {
+        if (screen != hostScreen)
+            return screen;
+    }
+    return hostScreen;
+}
