@@ -46,9 +46,6 @@ void ScoresChanged(const GameState &state, Effects &effects)
 
 void ResetScores(GameState &state, Effects &effects)
 {
-    state.Score1 = 0;
-    state.Score2 = 0;
-    state.Score3 = 0;
-    state.QuestionStep = 0;
+    state.setScores({});
     ScoresChanged(state, effects);
 }

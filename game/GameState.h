@@ -21,6 +21,17 @@ private:
     qint32 m_flags[3] = {0, 0, 0};
 };
 
+// The scores and the question step: what a scored event changes, what the game file keeps
+// and what taking back an event restores.
+struct GameScores
+{
+    qint32 Score1 = 0;
+    qint32 Score2 = 0;
+    qint32 Score3 = 0;
+    qint32 QuestionStep = 0;
+    bool operator==(const GameScores &) const = default;
+};
+
 // The whole state of a run: the game and the sliding panels. Everything starts at zero
 // (the string empty) and lives as long as the program; nothing of it is saved.
 // Flags hold 0 or 1: SoundOn, AcceptPresses and TeamArmed count as set only at 1;
@@ -66,5 +77,13 @@ struct GameState
     {
         Q_ASSERT(team >= 1 && team <= 3);
         return team == 1 ? Score1 : team == 2 ? Score2 : Score3;
+    }
+    GameScores scores() const { return {Score1, Score2, Score3, QuestionStep}; }
+    void setScores(const GameScores &scores)
+    {
+        Score1 = scores.Score1;
+        Score2 = scores.Score2;
+        Score3 = scores.Score3;
+        QuestionStep = scores.QuestionStep;
     }
 };

@@ -4,22 +4,17 @@
 
 #include <utility>
 
-ScoreHistory::Scores ScoreHistory::scoresOf(const GameState &state)
-{
-    return {state.Score1, state.Score2, state.Score3, state.QuestionStep};
-}
-
 void ScoreHistory::start(const GameState &state)
 {
     m_entries.clear();
     m_done = 0;
     m_seen = state.ScoredEvents;
-    m_current = scoresOf(state);
+    m_current = state.scores();
 }
 
 const ScoreHistory::Entry *ScoreHistory::follow(const GameState &state)
 {
-    const Scores before = std::exchange(m_current, scoresOf(state));
+    const GameScores before = std::exchange(m_current, state.scores());
     if (state.ScoredEvents == m_seen)
         return nullptr;
     m_seen = state.ScoredEvents;
@@ -47,12 +42,9 @@ const ScoreHistory::Entry *ScoreHistory::redo(GameState &state, Effects &effects
     return &entry;
 }
 
-void ScoreHistory::set(GameState &state, Effects &effects, const Scores &scores)
+void ScoreHistory::set(GameState &state, Effects &effects, const GameScores &scores)
 {
-    state.Score1 = scores.score1;
-    state.Score2 = scores.score2;
-    state.Score3 = scores.score3;
-    state.QuestionStep = scores.step;
+    state.setScores(scores);
     m_current = scores;
     ScoresChanged(state, effects);
 }

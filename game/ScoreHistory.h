@@ -12,24 +12,14 @@
 class ScoreHistory
 {
 public:
-    struct Scores
-    {
-        qint32 score1 = 0;
-        qint32 score2 = 0;
-        qint32 score3 = 0;
-        qint32 step = 0;
-        bool operator==(const Scores &) const = default;
-    };
     struct Entry
     {
         qint32 event = 0; // as AwardPoints took it: k right, -k wrong, 0 the countdown ran out
-        Scores before;
-        Scores after;
+        GameScores before;
+        GameScores after;
         // The value the event carried.
-        qint32 value() const { return 10 * (before.step + 1); }
+        qint32 value() const { return 10 * (before.QuestionStep + 1); }
     };
-
-    static Scores scoresOf(const GameState &state);
 
     // A new game from the state as it is: nothing to take back.
     void start(const GameState &state);
@@ -48,10 +38,10 @@ public:
     bool canRedo() const { return m_done < m_entries.size(); }
 
 private:
-    void set(GameState &state, Effects &effects, const Scores &scores);
+    void set(GameState &state, Effects &effects, const GameScores &scores);
 
     std::vector<Entry> m_entries;
-    size_t m_done = 0; // entries in effect; those after them were taken back
-    qint32 m_seen = 0; // the state's ScoredEvents at the last call
-    Scores m_current;  // the scores at the last call
+    size_t m_done = 0;    // entries in effect; those after them were taken back
+    qint32 m_seen = 0;    // the state's ScoredEvents at the last call
+    GameScores m_current; // the scores at the last call
 };

@@ -35,7 +35,7 @@ QString GameFile::defaultPath()
            QStringLiteral("/game.ini");
 }
 
-std::optional<GameFile::Scores> GameFile::unfinished() const
+std::optional<GameScores> GameFile::unfinished() const
 {
     const std::optional<QByteArray> read = ReadWholeFile(m_path, largestFile);
     if (!read)
@@ -51,7 +51,7 @@ std::optional<GameFile::Scores> GameFile::unfinished() const
         return std::nullopt;
     if (*score1 == 0 && *score2 == 0 && *score3 == 0 && *step == 0)
         return std::nullopt;
-    return Scores{*score1, *score2, *score3, *step};
+    return GameScores{*score1, *score2, *score3, *step};
 }
 
 bool GameFile::save(const GameState &state)

@@ -11,14 +11,6 @@
 class GameFile
 {
 public:
-    struct Scores
-    {
-        qint32 Score1 = 0;
-        qint32 Score2 = 0;
-        qint32 Score3 = 0;
-        qint32 QuestionStep = 0;
-    };
-
     explicit GameFile(QString path);
 
     // The default place: "game.ini" in the per-user data folder.
@@ -28,7 +20,7 @@ public:
 
     // The scores of a game that a run left unfinished, when any was scored; nothing after a
     // normal close, without a file or with a file that cannot be read.
-    std::optional<Scores> unfinished() const;
+    std::optional<GameScores> unfinished() const;
 
     // Both return false when the file cannot be written; the old one then stays as it was.
     bool save(const GameState &state);

@@ -59,7 +59,7 @@ void TestGameFile::unfinished()
     const QString path = dir.filePath("game.ini");
     if (content != "<missing>")
         QVERIFY(writeAll(path, content));
-    const std::optional<GameFile::Scores> last = GameFile(path).unfinished();
+    const std::optional<GameScores> last = GameFile(path).unfinished();
     QCOMPARE(last.has_value(), offered);
     if (offered) {
         QCOMPARE(QList<int>({last->Score1, last->Score2, last->Score3, last->QuestionStep}),
@@ -77,7 +77,7 @@ void TestGameFile::savedGameReadsBack()
     state.Score3 = 50;
     state.QuestionStep = 4;
     QVERIFY(file.save(state));
-    const std::optional<GameFile::Scores> last = file.unfinished();
+    const std::optional<GameScores> last = file.unfinished();
     QVERIFY(last);
     QCOMPARE(last->Score1, state.Score1);
     QCOMPARE(last->Score2, 0);

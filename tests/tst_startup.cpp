@@ -369,7 +369,7 @@ void TestStartup::scoresSurviveAKill()
     }
     QCOMPARE(QList<int>({state.Score1, state.Score2, state.Score3, state.QuestionStep}), scores);
     // The file now holds this run's game: a kill now would offer what is on screen.
-    const std::optional<GameFile::Scores> kept = GameFile(gamePath).unfinished();
+    const std::optional<GameScores> kept = GameFile(gamePath).unfinished();
     QCOMPARE(kept.has_value(), answer == u"Да");
 }
 

@@ -279,18 +279,14 @@ void TForm1::OfferLastGame()
 {
     if (m_gameFile.path().isEmpty())
         return;
-    const std::optional<GameFile::Scores> last = m_gameFile.unfinished();
+    const std::optional<GameScores> last = m_gameFile.unfinished();
     if (!last)
         return;
     const QString question = QStringLiteral("Восстановить счет прошлой игры?\n\n%1\n%2\n%3")
                                  .arg(ScoreLine(1, last->Score1), ScoreLine(2, last->Score2),
                                       ScoreLine(3, last->Score3));
-    if (AskYesNo(this, question, true)) {
-        m_state.Score1 = last->Score1;
-        m_state.Score2 = last->Score2;
-        m_state.Score3 = last->Score3;
-        m_state.QuestionStep = last->QuestionStep;
-    }
+    if (AskYesNo(this, question, true))
+        m_state.setScores(*last);
     // Either way the file now holds this run's game.
     ScoresChanged(m_state, *this);
     m_extras->newGame();
