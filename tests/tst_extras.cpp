@@ -84,6 +84,7 @@ private slots:
     void keysOpenAndCloseTheAudienceScreen();
     void audienceScreenFollowsTheGame();
     void audienceScreenIsRememberedInItsOwnSection();
+    void sectionsComeBackWithoutTheConsole();
     void delayOfTheSecondPress();
     void buttonCheckBeforeTheGame();
     void recordOfAGame();
@@ -359,6 +360,20 @@ void TestExtras::recordOfAGame()
 
 // A data folder that takes no file: one box after the handler, the record off, and the game
 // goes on.
+// A console missing at start costs none of the host's other choices: the team names, the
+// audience screen and the record come back all the same.
+void TestExtras::sectionsComeBackWithoutTheConsole()
+{
+    QTemporaryDir gone;
+    BoxAnswerer ok;
+    Window w("[setting]\ncom=" + gone.filePath(QStringLiteral("console")).toUtf8() +
+             "\n[teams]\nname1=Совы\n[audience]\nopen=1\n[record]\non=1\n");
+    QCOMPARE(ok.texts(), QStringList{"Попытка открыть несуществующий COM-порт."});
+    QVERIFY(action(w, "RecordAction")->isChecked());
+    QVERIFY(audience());
+    QTRY_COMPARE(audience()->view().tiles[0].name, QStringLiteral("Совы"));
+}
+
 void TestExtras::recordThatCannotBeWrittenStops()
 {
     const QString folder = m_data.filePath(QStringLiteral("Quorvex/games"));

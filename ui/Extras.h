@@ -34,8 +34,8 @@ public:
            QString settingsPath);
     ~Extras() override;
 
-    // Once the settings are read: the teams, and the audience screen and the record as the
-    // host left them.
+    // As the window is made: the teams, and the audience screen and the record as the host
+    // left them.
     void load();
     // For this run, as the command line asks.
     void openAudience();

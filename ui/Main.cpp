@@ -260,11 +260,13 @@ void TForm1::connectHandlers()
 
 void TForm1::FormCreate()
 {
+    // First, so that the host's choices beyond the console come back whatever fails below: a
+    // console that is not plugged in yet, a settings file that cannot be written.
+    m_extras->load();
     LoadSettings(m_state, m_settingsPath, *this);
     SetupWindow(*this, m_state);
     ListPortsInto(ComboBox1);
     OpenPort(*BComPort1);
-    m_extras->load();
 }
 
 void TForm1::FormClose()
