@@ -17,11 +17,7 @@ if ((EUID != 0)); then
 fi
 started=$SECONDS
 
-bash tools/setup.sh
-if ! dpkg-query -W -f='${Status}' debootstrap 2>/dev/null | grep -q "install ok installed"; then
-    echo "Installing: debootstrap"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends debootstrap
-fi
+bash tools/setup.sh debootstrap
 
 work=$PWD/build-package
 root=$work/root

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Installs what building, running and testing Quorvex need on Debian 12, when missing. Run as
-# an ordinary user, it asks sudo for the installation only, and only when something is missing.
+# Installs what building, running and testing Quorvex need on Debian 12, when missing, and the
+# packages named as arguments (what a script needs beyond that). Run as an ordinary user, it
+# asks sudo for the installation only, and only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
     pulseaudio pulseaudio-utils
     # the Windows resource script's check
     binutils-mingw-w64-x86-64
+    "$@"
 )
 
 missing=()
