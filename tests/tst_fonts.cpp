@@ -25,6 +25,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void onlyTheProgramsOwnFaces();
+    void audienceFace();
     void tightControlsFitTheirBoxes_data();
     void tightControlsFitTheirBoxes();
     void serifFaces_data();
@@ -104,7 +105,18 @@ void TestFonts::onlyTheProgramsOwnFaces()
     families.removeOne(QStringLiteral("Sans Serif"));
     families.removeOne(QStringLiteral("Serif"));
     families.removeOne(QStringLiteral("Monospace"));
-    QCOMPARE(families, (QStringList{"Liberation Serif", "Tahoma"}));
+    QCOMPARE(families, (QStringList{"Liberation Sans", "Liberation Serif", "Tahoma"}));
+}
+
+// The audience screen's bold Arial, with every text it may show.
+void TestFonts::audienceFace()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    QCOMPARE(QFontInfo(font).family(), "Liberation Sans");
+    QVERIFY(QRawFont::fromFont(font).weight() >= QFont::Bold);
+    QVERIFY(coversText(font, QStringLiteral("Команда 1 Ёжики цена вопроса кнопка работает "
+                                            "+0,038 с 0123456789")));
 }
 
 // The designed boxes of the controls whose text fills them nearly to the edge.

@@ -15,9 +15,10 @@ void UseEmbeddedFonts()
         return true;
     }();
     Q_UNUSED(registered)
-    // Wine's Tahoma goes by the designed name; Liberation Serif keeps a name of its own.
+    // Wine's Tahoma goes by the designed name; the Liberation faces keep names of their own.
     QFont::insertSubstitution(QStringLiteral("Times New Roman"),
                               QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 #ifndef Q_OS_WIN
     // Full hinting, the default without a desktop's font settings, rounds every glyph out to
     // whole pixels and widens the tight labels past their boxes. Every window's font takes
