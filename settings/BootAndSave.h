@@ -7,7 +7,7 @@
 
 // The settings file "Quorvex.ini" beside the running executable (not in the current folder),
 // whatever bytes the folder's name holds, when it is there or the folder can be written;
-// otherwise in the user's configuration folder (~/.config/Quorvex, %APPDATA%\Quorvex), made
+// otherwise in the user's configuration folder (~/.config/Quorvex, %LOCALAPPDATA%\Quorvex), made
 // when missing. Raises EIniFileException when the executable's folder cannot be found.
 QString SettingsFilePath();
 
