@@ -15,6 +15,8 @@ packages=(
     pulseaudio pulseaudio-utils
     # the Windows resource script's check
     binutils-mingw-w64-x86-64
+    # the audience screen's test on two X screens
+    xvfb
     "$@"
 )
 

@@ -3,11 +3,11 @@
 # two X screens (1280x800 for the host, 1920x1080 for a projector), which Qt's xcb platform
 # sees as two QScreens. The screenshot tool opens the audience screen with a question under
 # way and fails unless it fills the second screen; the picture of both screens goes to
-# docs/two-screens.png. Installs Xvfb when missing, through sudo for an ordinary user.
+# docs/two-screens.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/setup.sh xvfb
+bash tools/setup.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target quorvex-screenshots
