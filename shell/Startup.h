@@ -9,9 +9,9 @@
 class TForm1;
 
 // Starts the program on a running application object: makes the program's own fonts
-// available, applies the style, creates the main window and runs its creation while it is
-// invisible, creates the verdict dialog hidden, and shows the main window centred on the
-// desktop; once the message loop runs, offers the scores of a game the last run left
+// available, applies the style, creates the main window (and with it the hidden verdict
+// dialog) and runs its creation while it is invisible, and shows the main window centred on
+// the desktop; once the message loop runs, offers the scores of a game the last run left
 // unfinished. The caller runs the message loop.
 // gameFilePath: where the scores of the game in progress are kept (none when empty); options:
 // what the command line turns on for this run.
