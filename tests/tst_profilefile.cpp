@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -86,6 +90,7 @@ private slots:
     void writeKeepsPermissions();
     void fullDisk_data();
     void fullDisk();
+    void fullFileSystem();
 
 private:
     QTemporaryDir m_dir;
@@ -584,6 +589,42 @@ void TestProfileFile::fullDisk()
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
     QCOMPARE(status.st_ino == inode, inPlace);
     QCOMPARE(::chmod(folder.constData(), 0700), 0);
+}
+
+// A save rewritten in place on a file system with no space left. Unlike under a size limit, a
+// file there may still be lengthened, as a hole that takes no space, so only the checked
+// writes keep its content. Root mounts the file system in a namespace of the child's own and
+// fills it; an ordinary user then saves, in a folder that takes no new file.
+void TestProfileFile::fullFileSystem()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to mount a file system");
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QString path = dir.filePath("Quorvex.ini");
+    const QByteArray before = "; " + QByteArray(3000, 'x') + "\r\n[setting]\r\ncom=COM1\r\n";
+    const int result = RunInChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=64k") != 0)
+            return 10;
+        if (!writeAll(path, before) || ::chmod(QFile::encodeName(path).constData(), 0666) != 0)
+            return 11;
+        const int filler = ::open(folder + "/filler", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const QByteArray block(4096, 'f');
+        while (filler >= 0 && ::write(filler, block.constData(), size_t(block.size())) > 0) {
+        }
+        if (filler < 0 || errno != ENOSPC || ::chmod(folder.constData(), 0555) != 0 ||
+            ::setuid(65534) != 0)
+            return 12;
+        try {
+            ProfileFile(path).WriteString("setting", "com", QString(3000, u'y'));
+            return 13;
+        } catch (const EIniFileException &) {
+        }
+        return readAll(path) == before ? 0 : 14;
+    });
+    QCOMPARE(result, 0);
 }
 
 QTEST_APPLESS_MAIN(TestProfileFile)
