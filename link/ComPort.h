@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceTrail.h"
 #include "EComPort.h"
 #include "PortWatch.h"
 
@@ -18,7 +19,7 @@
 // From Open to Close the port is wanted: when its opening fails or its device vanishes, it is
 // missing until it opens again. While missing, the link opens it by itself, silently, when a
 // device is at its name again (see PortWatch; mayReopenByItself names the ports it leaves to
-// the host).
+// the host, and DeviceTrail the pseudo-terminals it leaves alone).
 class ComPort : public QObject
 {
     Q_OBJECT
@@ -81,4 +82,6 @@ private:
     bool m_lost = false;
     bool m_missing = false;
     PortWatch m_watch;
+    // What the name led to when the port was last found missing or last tried.
+    DeviceTrail m_trail;
 };
