@@ -14,6 +14,7 @@ namespace {
 const QColor ground(16, 20, 24);
 const QColor ink(240, 240, 240);
 const QColor dimInk(150, 160, 170);
+const QColor alarmGround(255, 179, 0); // amber: unlike the teams' usual colours
 
 // Black or white, whichever reads better on the colour.
 QColor inkOn(const QColor &colour)
@@ -68,7 +69,8 @@ void AudienceScreen::setView(const AudienceView &view)
     changedIf(view.pressed != m_view.pressed || view.pressedName != m_view.pressedName ||
                   view.pressedColour != m_view.pressedColour,
               layout.pressed);
-    changedIf(view.followers != m_view.followers, layout.followers);
+    changedIf(view.followers != m_view.followers || view.consoleMissing != m_view.consoleMissing,
+              layout.followers);
     for (size_t i = 0; i < layout.tiles.size(); ++i)
         changedIf(view.tiles[i] != m_view.tiles[i], layout.tiles[i].frame);
     m_view = view;
@@ -111,8 +113,14 @@ void AudienceScreen::paintEvent(QPaintEvent *event)
         drawText(painter, layout.pressed.adjusted(margin, 0, -margin, 0), m_view.pressedName,
                  inkOn(colour));
     }
-    if (!m_view.followers.isEmpty() && needs(layout.followers))
+    // The console's absence takes the followers' row until it is back.
+    if (m_view.consoleMissing && needs(layout.followers)) {
+        painter.fillRect(layout.followers, alarmGround);
+        drawText(painter, layout.followers,
+                 QStringLiteral("Пульт не подключен — ожидание подключения"), inkOn(alarmGround));
+    } else if (!m_view.followers.isEmpty() && needs(layout.followers)) {
         drawText(painter, layout.followers, followersText(m_view.followers), ink);
+    }
 
     for (size_t i = 0; i < layout.tiles.size(); ++i) {
         const AudienceLayout::Tile &box = layout.tiles[i];
