@@ -1,11 +1,14 @@
 #include "AudienceScreen.h"
 
 #include "AudienceLayout.h"
+#include "AudiencePlace.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 
@@ -48,8 +51,16 @@ AudienceScreen::AudienceScreen()
     setWindowTitle(QStringLiteral("Quorvex: экран для зрителей"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(320, 180);
+    limitSize();
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    m_fullScreen = new QAction(QStringLiteral("Во весь экран"), this);
+    m_fullScreen->setObjectName(QStringLiteral("FullScreenAction"));
+    m_fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+    m_fullScreen->setCheckable(true);
+    connect(m_fullScreen, &QAction::triggered, this, &AudienceScreen::setFullScreen);
+    addAction(m_fullScreen);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 // Only the parts that changed are drawn again: a full-screen 4K window takes far longer to
@@ -77,18 +88,39 @@ void AudienceScreen::setView(const AudienceView &view)
     update(changed);
 }
 
-void AudienceScreen::showOn(QScreen *screen, const QScreen *hostScreen)
+void AudienceScreen::showOn(QScreen *screen, QWidget &host)
 {
     setScreen(screen);
-    if (screen != hostScreen) {
+    limitSize();
+    if (screen != host.screen()) {
         setGeometry(screen->geometry());
         showFullScreen();
         return;
     }
-    const QRect desktop = screen->availableGeometry();
-    resize(desktop.size() / 2);
-    move(desktop.center() - rect().center());
+    setGeometry(
+        AudienceWindowBeside(screen->availableGeometry(), host.frameGeometry(), minimumSize()));
     showNormal();
+    if (geometry().intersects(host.frameGeometry()))
+        host.raise();
+}
+
+void AudienceScreen::setFullScreen(bool on)
+{
+    limitSize();
+    if (on)
+        showFullScreen();
+    else
+        showNormal();
+}
+
+// No larger than a 4K television or the largest screen there is: beyond, its pixels would
+// only cost memory (10000x10000 took some 400 MB).
+void AudienceScreen::limitSize()
+{
+    QSize largest(3840, 2160);
+    for (const QScreen *screen : QGuiApplication::screens())
+        largest = largest.expandedTo(screen->size());
+    setMaximumSize(largest);
 }
 
 void AudienceScreen::paintEvent(QPaintEvent *event)
@@ -150,6 +182,22 @@ void AudienceScreen::closeEvent(QCloseEvent *event)
 {
     event->accept();
     emit closed();
+}
+
+// The window system may make it larger all the same (an X server without a window manager
+// knows no limit): back within it before it is drawn.
+void AudienceScreen::resizeEvent(QResizeEvent *event)
+{
+    const QSize held = event->size().boundedTo(maximumSize());
+    if (held != event->size())
+        resize(held);
+}
+
+void AudienceScreen::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        m_fullScreen->setChecked(isFullScreen());
+    QWidget::changeEvent(event);
 }
 
 QScreen *AudienceScreenFor(const QString &name, QScreen *hostScreen)

@@ -208,8 +208,8 @@ void Extras::setAudienceOpen(bool open)
     }
     m_screen = new AudienceScreen;
     connect(m_screen, &AudienceScreen::closed, this, &Extras::audienceClosed);
-    QScreen *host = m_window.screen();
-    m_screen->showOn(AudienceScreenFor(LoadAudiencePlace(m_settingsPath).screen, host), host);
+    m_screen->showOn(AudienceScreenFor(LoadAudiencePlace(m_settingsPath).screen, m_window.screen()),
+                     m_window);
     refresh();
     keepAudiencePlace(true);
 }
