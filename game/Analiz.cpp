@@ -14,23 +14,23 @@ qint32 moved(qint32 score, qint32 delta)
 
 void AwardPoints(GameState &state, qint32 event)
 {
-    state.QuestionStep = state.QuestionStep + 1;
-    const qint32 value = 10 * state.QuestionStep;
-    for (int team = 1; team <= 3; ++team) {
+    const qint32 value = QuestionValue(state.Scores.QuestionStep);
+    state.Scores.QuestionStep = state.Scores.QuestionStep + 1;
+    for (int team = 1; team <= TeamCount; ++team) {
         if (event == team)
-            state.score(team) = moved(state.score(team), value);
+            state.Scores.score(team) = moved(state.Scores.score(team), value);
         else if (event == -team && state.GameType == 1)
-            state.score(team) = moved(state.score(team), -value);
+            state.Scores.score(team) = moved(state.Scores.score(team), -value);
     }
-    if (state.QuestionStep >= 5)
-        state.QuestionStep = 0;
+    if (state.Scores.QuestionStep >= 5)
+        state.Scores.QuestionStep = 0;
     ++state.ScoredEvents;
     state.LastScored = event;
 }
 
 void ApplyVerdict(GameState &state, qint32 team, qint32 verdict)
 {
-    if (team < 1 || team > 3)
+    if (!IsTeam(team))
         return;
     if (verdict == 1)
         AwardPoints(state, team);
@@ -45,9 +45,9 @@ QString ScoreLine(int team, qint32 score)
 
 void ShowScores(const GameState &state, Effects &effects)
 {
-    effects.setCaption(Caption::Label7, ScoreLine(1, state.Score1));
-    effects.setCaption(Caption::Label8, ScoreLine(2, state.Score2));
-    effects.setCaption(Caption::Label9, ScoreLine(3, state.Score3));
+    const Caption lines[TeamCount] = {Caption::Label7, Caption::Label8, Caption::Label9};
+    for (int team = 1; team <= TeamCount; ++team)
+        effects.setCaption(lines[team - 1], ScoreLine(team, state.Scores.score(team)));
 }
 
 void ScoresChanged(const GameState &state, Effects &effects)
@@ -58,6 +58,6 @@ void ScoresChanged(const GameState &state, Effects &effects)
 
 void ResetScores(GameState &state, Effects &effects)
 {
-    state.setScores({});
+    state.Scores = {};
     ScoresChanged(state, effects);
 }

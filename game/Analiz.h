@@ -5,12 +5,12 @@
 
 // The question value cycle and the team scores.
 
-// event: k (1 to 3) = team k answered right, -k = team k answered wrong, 0 = the countdown
-// ran out. Every call moves the cycle on, whatever the event. A score is held at ScoreLimit
-// either way.
+// event: k (a team, 1 to TeamCount) = team k answered right, -k = team k answered wrong, 0 = the
+// countdown ran out. Every call moves the cycle on, whatever the event. A score is held at
+// ScoreLimit either way.
 void AwardPoints(GameState &state, qint32 event);
 
-// team: the pressed button; verdict: 1 = right, 0 = wrong. Anything but a team 1 to 3 with a
+// team: the pressed button; verdict: 1 = right, 0 = wrong. Anything but a team with a
 // verdict of 0 or 1 is no scored event and leaves the cycle where it is.
 void ApplyVerdict(GameState &state, qint32 team, qint32 verdict);
 

@@ -1,17 +1,19 @@
 #include "AudienceView.h"
 
+#include "SecondsText.h"
+
 AudienceView DescribeAudience(const GameState &state, const Teams &teams, const PressOrder &order,
                               const ButtonCheck &check, bool dialogShown, qint64 nowNs)
 {
     AudienceView view;
     view.clock = QString::number(state.TimeLeft);
-    view.value = 10 * (state.QuestionStep + 1);
-    for (int team = 1; team <= 3; ++team) {
-        view.tiles[size_t(team - 1)] = {teams[team].name, teams[team].colour, state.score(team),
-                                        check.isLit(team, nowNs)};
+    view.value = QuestionValue(state.Scores.QuestionStep);
+    for (int team = 1; team <= TeamCount; ++team) {
+        view.tiles[size_t(team - 1)] = {teams[team].name, teams[team].colour,
+                                        state.Scores.score(team), check.isLit(team, nowNs)};
     }
     const int pressed = state.DialogTeam;
-    if (!dialogShown || pressed < 1 || pressed > 3)
+    if (!dialogShown || !IsTeam(pressed))
         return view;
     view.pressed = pressed;
     view.pressedName = teams[pressed].name;
@@ -27,6 +29,5 @@ AudienceView DescribeAudience(const GameState &state, const Teams &teams, const 
 
 QString DelayText(qint64 delayNs)
 {
-    const qint64 ms = (delayNs + 500'000) / 1'000'000;
-    return QStringLiteral("+%1,%2 с").arg(ms / 1000).arg(ms % 1000, 3, 10, QLatin1Char('0'));
+    return u'+' + SecondsText((delayNs + 500'000) / 1'000'000) + QStringLiteral(" с");
 }

@@ -34,7 +34,7 @@ struct AudienceView
     QString pressedName; // its name and colour
     QString pressedColour;
     QList<Follower> followers; // the other teams' presses after it, in order
-    std::array<Tile, 3> tiles;
+    std::array<Tile, TeamCount> tiles;
     bool consoleMissing = false; // the button console is gone; the game goes on
     bool operator==(const AudienceView &) const = default;
 };

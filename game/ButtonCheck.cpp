@@ -2,14 +2,14 @@
 
 void ButtonCheck::byteRead(int byte, qint64 stampNs, const GameState &state, bool dialogShown)
 {
-    if (byte < 1 || byte > 3 || state.AcceptPresses == 1 || dialogShown)
+    if (!IsTeam(byte) || state.AcceptPresses == 1 || dialogShown)
         return;
     m_litUntil[size_t(byte - 1)] = stampNs + litNs;
 }
 
 bool ButtonCheck::isLit(int team, qint64 nowNs) const
 {
-    Q_ASSERT(team >= 1 && team <= 3);
+    Q_ASSERT(IsTeam(team));
     return nowNs < m_litUntil[size_t(team - 1)];
 }
 

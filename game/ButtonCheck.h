@@ -21,7 +21,12 @@ public:
     qint64 nextChange(qint64 nowNs) const;
 
 private:
-    std::array<qint64, 3> m_litUntil = {std::numeric_limits<qint64>::min(),
-                                        std::numeric_limits<qint64>::min(),
-                                        std::numeric_limits<qint64>::min()};
+    std::array<qint64, TeamCount> m_litUntil = litNever();
+
+    static std::array<qint64, TeamCount> litNever()
+    {
+        std::array<qint64, TeamCount> never;
+        never.fill(std::numeric_limits<qint64>::min());
+        return never;
+    }
 };

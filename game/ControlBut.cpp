@@ -75,8 +75,7 @@ void StopCountdown(GameState &state, Effects &effects)
     effects.setCaption(Caption::Button3, QStringLiteral("Старт"));
     state.Running = 0;
     state.AcceptPresses = 0;
-    for (int team = 1; team <= 3; ++team)
-        state.TeamArmed[team] = 1;
+    ArmAllTeams(state);
     if (state.SoundOn == 1)
         effects.playSound(QStringLiteral("start"));
 }

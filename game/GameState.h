@@ -1,24 +1,26 @@
 #pragma once
 
+#include "TeamNumbers.h"
+
 #include <QString>
 #include <QtGlobal>
 
-// Teams are numbered 1 to 3 everywhere; this keeps that numbering for the per-team flags.
+// Per-team flags under the teams' own numbers.
 struct TeamFlags
 {
     qint32 &operator[](int team)
     {
-        Q_ASSERT(team >= 1 && team <= 3);
+        Q_ASSERT(IsTeam(team));
         return m_flags[team - 1];
     }
     qint32 operator[](int team) const
     {
-        Q_ASSERT(team >= 1 && team <= 3);
+        Q_ASSERT(IsTeam(team));
         return m_flags[team - 1];
     }
 
 private:
-    qint32 m_flags[3] = {0, 0, 0};
+    qint32 m_flags[TeamCount] = {};
 };
 
 // Scores stay within -ScoreLimit to ScoreLimit: far more than any game reaches, and far enough
@@ -32,9 +34,26 @@ struct GameScores
     qint32 Score1 = 0;
     qint32 Score2 = 0;
     qint32 Score3 = 0;
-    qint32 QuestionStep = 0;
+    qint32 QuestionStep = 0; // 0 to 4 between scored events
     bool operator==(const GameScores &) const = default;
+
+    qint32 &score(int team)
+    {
+        Q_ASSERT(IsTeam(team));
+        return team == 1 ? Score1 : team == 2 ? Score2 : Score3;
+    }
+    qint32 score(int team) const
+    {
+        Q_ASSERT(IsTeam(team));
+        return team == 1 ? Score1 : team == 2 ? Score2 : Score3;
+    }
 };
+
+// What the next scored event carries at a question step: 10 at step 0 up to 50 at step 4.
+constexpr qint32 QuestionValue(qint32 step)
+{
+    return 10 * (step + 1);
+}
 
 // The whole state of a run: the game and the sliding panels. Everything starts at zero
 // (the string empty) and lives as long as the program; nothing of it is saved.
@@ -60,10 +79,7 @@ struct GameState
     // The team whose press the verdict dialog shows and which has not been judged yet; 0 when
     // none. The verdict goes to it, whatever bytes were read since.
     qint32 DialogTeam = 0;
-    qint32 Score1 = 0;
-    qint32 Score2 = 0;
-    qint32 Score3 = 0;
-    qint32 QuestionStep = 0; // 0 to 4 between scored events
+    GameScores Scores;
     // The scored events of this run so far and the last of them as AwardPoints took it (k, -k
     // or 0): what the host's score history and the game record follow.
     qint32 ScoredEvents = 0;
@@ -71,23 +87,4 @@ struct GameState
     qint32 AcceptPresses = 0;
     TeamFlags TeamArmed;
     QString ComPortName;
-
-    qint32 &score(int team)
-    {
-        Q_ASSERT(team >= 1 && team <= 3);
-        return team == 1 ? Score1 : team == 2 ? Score2 : Score3;
-    }
-    qint32 score(int team) const
-    {
-        Q_ASSERT(team >= 1 && team <= 3);
-        return team == 1 ? Score1 : team == 2 ? Score2 : Score3;
-    }
-    GameScores scores() const { return {Score1, Score2, Score3, QuestionStep}; }
-    void setScores(const GameScores &scores)
-    {
-        Score1 = scores.Score1;
-        Score2 = scores.Score2;
-        Score3 = scores.Score3;
-        QuestionStep = scores.QuestionStep;
-    }
 };

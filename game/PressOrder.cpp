@@ -6,7 +6,7 @@ void PressOrder::byteRead(int byte, qint64 stampNs)
 {
     m_lastByte = byte;
     m_lastStamp = stampNs;
-    if (m_winner == 0 || byte < 1 || byte > 3 || byte == m_winner || m_armed[byte] != 1 ||
+    if (m_winner == 0 || !IsTeam(byte) || byte == m_winner || m_armed[byte] != 1 ||
         stampNs - m_wonAt > windowNs)
         return;
     const bool listed = std::any_of(m_followers.cbegin(), m_followers.cend(),

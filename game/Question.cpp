@@ -6,12 +6,6 @@
 
 namespace {
 
-void armAllTeams(GameState &state)
-{
-    for (int team = 1; team <= 3; ++team)
-        state.TeamArmed[team] = 1;
-}
-
 void discardWaiting(Effects &effects)
 {
     while (effects.readByte() >= 0) {
@@ -51,10 +45,16 @@ QString DialogLine(int team)
     return QStringLiteral("Нажата кнопка %1").arg(team);
 }
 
+void ArmAllTeams(GameState &state)
+{
+    for (int team = 1; team <= TeamCount; ++team)
+        state.TeamArmed[team] = 1;
+}
+
 void SetupQuestion(GameState &state)
 {
     state.TimeLeft = state.TimeLimit;
-    armAllTeams(state);
+    ArmAllTeams(state);
 }
 
 void CountdownTick(GameState &state, Effects &effects)
@@ -69,7 +69,7 @@ void CountdownTick(GameState &state, Effects &effects)
     effects.setTimerEnabled(Timer::Timer1, false);
     if (state.SoundOn == 1)
         effects.playSound(QStringLiteral("start"));
-    armAllTeams(state);
+    ArmAllTeams(state);
 }
 
 void ReceivePress(GameState &state, Effects &effects)
@@ -80,7 +80,7 @@ void ReceivePress(GameState &state, Effects &effects)
     }
     for (int byte = effects.readByte(); byte >= 0; byte = effects.readByte()) {
         state.PressedButton = byte;
-        for (int team = 1; team <= 3; ++team) {
+        for (int team = 1; team <= TeamCount; ++team) {
             if (state.PressedButton == team && state.TeamArmed[team] == 1) {
                 state.DialogTeam = team;
                 effects.setCaption(Caption::DialogLabel2, DialogLine(team));

@@ -11,6 +11,9 @@ QString ClockText(qint32 timeLeft);
 // The press dialog's line for a team.
 QString DialogLine(int team);
 
+// Every team may press again: at a new question, after "Стоп" and when the countdown runs out.
+void ArmAllTeams(GameState &state);
+
 // Arms every team for a question of the full time; the last steps of the window's set-up.
 void SetupQuestion(GameState &state);
 

@@ -9,12 +9,12 @@ void ScoreHistory::start(const GameState &state)
     m_entries.clear();
     m_done = 0;
     m_seen = state.ScoredEvents;
-    m_current = state.scores();
+    m_current = state.Scores;
 }
 
 const ScoreHistory::Entry *ScoreHistory::follow(const GameState &state)
 {
-    const GameScores before = std::exchange(m_current, state.scores());
+    const GameScores before = std::exchange(m_current, state.Scores);
     if (state.ScoredEvents == m_seen)
         return nullptr;
     m_seen = state.ScoredEvents;
@@ -44,7 +44,7 @@ const ScoreHistory::Entry *ScoreHistory::redo(GameState &state, Effects &effects
 
 void ScoreHistory::set(GameState &state, Effects &effects, const GameScores &scores)
 {
-    state.setScores(scores);
+    state.Scores = scores;
     m_current = scores;
     ScoresChanged(state, effects);
 }

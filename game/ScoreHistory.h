@@ -18,7 +18,7 @@ public:
         GameScores before;
         GameScores after;
         // The value the event carried.
-        qint32 value() const { return 10 * (before.QuestionStep + 1); }
+        qint32 value() const { return QuestionValue(before.QuestionStep); }
     };
 
     // A new game from the state as it is: nothing to take back.

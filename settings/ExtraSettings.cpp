@@ -22,7 +22,7 @@ Teams LoadTeams(const QString &iniPath)
 {
     const ProfileFile ini(iniPath);
     Teams teams;
-    for (int team = 1; team <= 3; ++team) {
+    for (int team = 1; team <= TeamCount; ++team) {
         const QString name = ini.ReadString(teamsSection, QStringLiteral("name%1").arg(team), {});
         if (!name.isEmpty())
             teams[team].name = name;

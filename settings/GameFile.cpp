@@ -76,10 +76,10 @@ bool GameFile::write(const GameState &state, bool finished)
                                               "step=%6\n")
                                    .arg(section)
                                    .arg(finished ? 1 : 0)
-                                   .arg(state.Score1)
-                                   .arg(state.Score2)
-                                   .arg(state.Score3)
-                                   .arg(state.QuestionStep)
+                                   .arg(state.Scores.Score1)
+                                   .arg(state.Scores.Score2)
+                                   .arg(state.Scores.Score3)
+                                   .arg(state.Scores.QuestionStep)
                                    .toUtf8();
     return QDir().mkpath(QFileInfo(m_path).absolutePath()) && WriteWholeFile(m_path, content);
 }

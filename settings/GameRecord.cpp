@@ -1,5 +1,7 @@
 #include "GameRecord.h"
 
+#include "game/SecondsText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -31,14 +33,6 @@ QByteArray line(const QStringList &fields)
     return quoted.join(u';').toUtf8() + "\r\n";
 }
 
-// Milliseconds as seconds with a decimal comma: "-1,250".
-QString seconds(qint64 ms)
-{
-    const QString sign = ms < 0 ? QStringLiteral("-") : QString();
-    ms = qAbs(ms);
-    return sign + QStringLiteral("%1,%2").arg(ms / 1000).arg(ms % 1000, 3, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 GameRecord::GameRecord(QString folder, Teams teams, QDateTime startedAt, qint64 startNs)
@@ -58,15 +52,18 @@ void GameRecord::add(const Row &row)
     // Whole milliseconds towards the past, so that a moment never shows later than it was.
     const qint64 ns = row.stampNs - m_startNs;
     const qint64 ms = ns >= 0 ? ns / 1'000'000 : -((-ns + 999'999) / 1'000'000);
-    m_waiting += line({m_startedAt.addMSecs(ms).toString(QStringLiteral("HH:mm:ss")), seconds(ms),
-                       text(row.event),
-                       row.team >= 1 && row.team <= 3 ? text(m_teams[row.team].name) : QString(),
-                       row.byte >= 0 ? QString::number(row.byte) : QString(),
-                       row.counted == 1   ? QStringLiteral("да")
-                       : row.counted == 0 ? QStringLiteral("нет")
-                                          : QString(),
-                       QString::number(row.value), QString::number(row.scores[0]),
-                       QString::number(row.scores[1]), QString::number(row.scores[2])});
+    QStringList fields = {m_startedAt.addMSecs(ms).toString(QStringLiteral("HH:mm:ss")),
+                          SecondsText(ms),
+                          text(row.event),
+                          IsTeam(row.team) ? text(m_teams[row.team].name) : QString(),
+                          row.byte >= 0 ? QString::number(row.byte) : QString(),
+                          row.counted == 1   ? QStringLiteral("да")
+                          : row.counted == 0 ? QStringLiteral("нет")
+                                             : QString(),
+                          QString::number(row.value)};
+    for (const qint32 score : row.scores)
+        fields << QString::number(score);
+    m_waiting += line(fields);
 }
 
 bool GameRecord::flush()
@@ -89,12 +86,13 @@ bool GameRecord::create()
         return false;
     const QString stem =
         m_folder + u'/' + m_startedAt.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
-    const QByteArray heading =
-        "\xEF\xBB\xBF" +
-        line({QStringLiteral("Время"), QStringLiteral("Секунды"), QStringLiteral("Событие"),
-              QStringLiteral("Команда"), QStringLiteral("Байт"), QStringLiteral("Засчитан"),
-              QStringLiteral("Стоимость"), text(m_teams[1].name), text(m_teams[2].name),
-              text(m_teams[3].name)});
+    QStringList titles = {QStringLiteral("Время"),    QStringLiteral("Секунды"),
+                          QStringLiteral("Событие"),  QStringLiteral("Команда"),
+                          QStringLiteral("Байт"),     QStringLiteral("Засчитан"),
+                          QStringLiteral("Стоимость")};
+    for (int team = 1; team <= TeamCount; ++team)
+        titles << text(m_teams[team].name);
+    const QByteArray heading = "\xEF\xBB\xBF" + line(titles);
     for (int n = 1; n < 100; ++n) {
         const QString path =
             n == 1 ? stem + QStringLiteral(".csv") : QStringLiteral("%1 (%2).csv").arg(stem).arg(n);

@@ -19,11 +19,11 @@ public:
     {
         qint64 stampNs = 0; // the event's moment; a byte's is its arrival
         QString event;
-        int team = 0;     // the team the row concerns, 1 to 3; 0 for none
+        int team = 0;     // the team the row concerns; 0 for none
         int byte = -1;    // a byte from the console, 0 to 255; -1 for none
         int counted = -1; // for a byte: 1 when it won the question, 0 when it was dropped
         qint32 value = 0; // the question value
-        std::array<qint32, 3> scores = {};
+        std::array<qint32, TeamCount> scores = {};
     };
 
     // A game that began at startedAt, startNs on the monotonic clock, kept in folder under

@@ -60,8 +60,8 @@ int main(int argc, char **argv)
     if (!pressAndAnswer(console, *dialog, 1, "Button1") || // "Нет": team 1 -20
         !pressAndAnswer(console, *dialog, 3, "Button2"))   // "Да": team 3 +30
         return 1;
-    std::printf("scored %d %d %d %d\n", state.Score1, state.Score2, state.Score3,
-                state.QuestionStep);
+    std::printf("scored %d %d %d %d\n", state.Scores.Score1, state.Scores.Score2,
+                state.Scores.Score3, state.Scores.QuestionStep);
     std::fflush(stdout);
     if (args[2] == "close")
         return form->close() ? 0 : 1;

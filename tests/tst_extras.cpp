@@ -289,7 +289,7 @@ void TestExtras::buttonCheckBeforeTheGame()
     QTRY_VERIFY(view.tiles[2].checked);
     QVERIFY(!view.tiles[0].checked && !view.tiles[1].checked);
     QVERIFY(!w.dialog->isVisible());
-    QCOMPARE(w.state.Score3, 0);
+    QCOMPARE(w.state.Scores.Score3, 0);
     QVERIFY(unlight->isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!view.tiles[2].checked, 3000);
     // Nothing waits any more: no timer runs while the game is idle.

@@ -81,13 +81,13 @@ void TestGameFile::savedGameReadsBack()
     // The data folder is made on the first save.
     GameFile file(dir.filePath("data/Quorvex/game.ini"));
     GameState state;
-    state.Score1 = -ScoreLimit;
-    state.Score3 = 50;
-    state.QuestionStep = 4;
+    state.Scores.Score1 = -ScoreLimit;
+    state.Scores.Score3 = 50;
+    state.Scores.QuestionStep = 4;
     QVERIFY(file.save(state));
     const std::optional<GameScores> last = file.unfinished();
     QVERIFY(last);
-    QCOMPARE(last->Score1, state.Score1);
+    QCOMPARE(last->Score1, state.Scores.Score1);
     QCOMPARE(last->Score2, 0);
     QCOMPARE(last->Score3, 50);
     QCOMPARE(last->QuestionStep, 4);
@@ -105,7 +105,7 @@ void TestGameFile::failedSaveKeepsOldFile()
     const QByteArray old = "[game]\nfinished=0\nscore1=10\nscore2=0\nscore3=0\nstep=1\n";
     QVERIFY(writeAll(path, old));
     GameState state;
-    state.Score2 = 20;
+    state.Scores.Score2 = 20;
 
     rlimit limit{};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);

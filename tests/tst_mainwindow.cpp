@@ -361,7 +361,7 @@ void TestMainWindow::dialogLayoutAndFocus()
     control<QPushButton>(&d, "Button2")->setFocus();
     QTest::keyClick(control<QPushButton>(&d, "Button2"), Qt::Key_Space); // "Да"
     QVERIFY(!d.isVisible());
-    QCOMPARE(w.state.Score3, 20);
+    QCOMPARE(w.state.Scores.Score3, 20);
 
     w.pty.send(QByteArray(1, 2));
     QTRY_VERIFY(d.isVisible());
@@ -378,7 +378,7 @@ void TestMainWindow::closingDialogGivesNoVerdict()
     w.dialog->close();
     QVERIFY(!w.dialog->isVisible());
     QVERIFY(w.form.isEnabled());
-    QCOMPARE(w.state.QuestionStep, 0);
+    QCOMPARE(w.state.Scores.QuestionStep, 0);
     QVERIFY(!w.timer(1)->isActive());
     QCOMPARE(w.state.AcceptPresses, 0);
     // Frozen until the host pauses and starts again.
@@ -413,8 +413,8 @@ void TestMainWindow::resetScores()
     BoxAnswerer boxes(answer);
     w.button("Button9")->click();
     QCOMPARE(boxes.texts(), QStringList{"Обнулить счет команд?"});
-    QTEST(int(w.state.Score2), "score2");
-    QTEST(int(w.state.QuestionStep), "step");
+    QTEST(int(w.state.Scores.Score2), "score2");
+    QTEST(int(w.state.Scores.QuestionStep), "step");
     QTEST(w.label("Label8")->text(), "line");
 }
 
@@ -422,10 +422,10 @@ void TestMainWindow::resetScores()
 void TestMainWindow::resetQuestionDefaultsToNo()
 {
     Window w;
-    w.state.Score1 = 30;
+    w.state.Scores.Score1 = 30;
     BoxAnswerer boxes{QString()}; // answers with Enter
     w.button("Button9")->click();
-    QCOMPARE(w.state.Score1, 30);
+    QCOMPARE(w.state.Scores.Score1, 30);
     QCOMPARE(boxes.boxes.value(0).focused, "Нет");
 }
 
@@ -494,8 +494,8 @@ void TestMainWindow::doubleClickOnVerdictCountsOnce()
     // The second click arrives before the dialog is gone from the screen.
     QTest::mouseClick(verdict, Qt::LeftButton);
     QTest::mouseClick(verdict, Qt::LeftButton);
-    QTEST(int(w.state.Score2), "score2");
-    QCOMPARE(w.state.QuestionStep, 1);
+    QTEST(int(w.state.Scores.Score2), "score2");
+    QCOMPARE(w.state.Scores.QuestionStep, 1);
 }
 
 // A press handler shows no box: an error reading the console drops that byte, and the error

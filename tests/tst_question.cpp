@@ -192,27 +192,27 @@ void TestQuestion::threeWrongAnswersThenExpiry()
 {
     Game game;
     game.play("start p1 no p2 no p3 no");
-    QCOMPARE(game.state.QuestionStep, 3);
+    QCOMPARE(game.state.Scores.QuestionStep, 3);
     game.play("p1 p2 p3");
     QVERIFY(!game.fx.dialogShown);
     game.fx.sounds.clear();
     game.play("expire");
     QCOMPARE(game.state.TimeLeft, 0);
-    QCOMPARE(game.state.QuestionStep, 4);
+    QCOMPARE(game.state.Scores.QuestionStep, 4);
     QCOMPARE(game.fx.sounds, QStringList{"start"});
     for (int team = 1; team <= 3; ++team)
         QCOMPARE(game.state.TeamArmed[team], 1);
     // Presses are still read after expiry, and the verdict scores once more.
     game.play("p1 yes");
-    QCOMPARE(game.state.QuestionStep, 0);
-    QCOMPARE(game.state.Score1, -10 + 50);
+    QCOMPARE(game.state.Scores.QuestionStep, 0);
+    QCOMPARE(game.state.Scores.Score1, -10 + 50);
 }
 
 void TestQuestion::restartFromExpiredCountsBelowZero()
 {
     Game game;
     game.play("start expire");
-    QCOMPARE(game.state.QuestionStep, 1);
+    QCOMPARE(game.state.Scores.QuestionStep, 1);
     game.fx.sounds.clear();
     game.play("start start");
     QCOMPARE(game.fx.sounds, QStringList{});
@@ -220,7 +220,7 @@ void TestQuestion::restartFromExpiredCountsBelowZero()
     game.play("tick");
     QCOMPARE(game.fx.captions.value(Caption::Label6), "-1 c");
     QVERIFY(!game.fx.timers[1]);
-    QCOMPARE(game.state.QuestionStep, 2);
+    QCOMPARE(game.state.Scores.QuestionStep, 2);
 }
 
 // A time of the least 32-bit value, which a settings file may hold: the first tick wraps the
@@ -232,7 +232,7 @@ void TestQuestion::leastTimeLimitWrapsRound()
     QCOMPARE(game.state.TimeLeft, 2147483647);
     QCOMPARE(game.fx.captions.value(Caption::Label6), "2147483647 c");
     QVERIFY(game.fx.timers[1]);
-    QCOMPARE(game.state.QuestionStep, 0);
+    QCOMPARE(game.state.Scores.QuestionStep, 0);
 }
 
 // Presses become readable while the dialog is up only when the host starts the countdown
@@ -261,10 +261,10 @@ void TestQuestion::verdictGoesToTheTeamTheDialogNames()
     game.play(later);
     game.play("no");
     QVERIFY(!game.fx.dialogShown);
-    QTEST(int(game.state.Score1), "score1");
-    QTEST(int(game.state.Score3), "score3");
-    QCOMPARE(game.state.Score2, -10);
-    QCOMPARE(game.state.QuestionStep, 2);
+    QTEST(int(game.state.Scores.Score1), "score1");
+    QTEST(int(game.state.Scores.Score3), "score3");
+    QCOMPARE(game.state.Scores.Score2, -10);
+    QCOMPARE(game.state.Scores.QuestionStep, 2);
     QCOMPARE(game.state.TimeLeft, 20);
 }
 
@@ -294,8 +294,8 @@ void TestQuestion::verdictCountsOnce()
         else
             AnswerWrong(game.state, game.fx);
     }
-    QTEST(int(game.state.Score2), "score2");
-    QTEST(int(game.state.QuestionStep), "step");
+    QTEST(int(game.state.Scores.Score2), "score2");
+    QTEST(int(game.state.Scores.QuestionStep), "step");
     QCOMPARE(game.fx.scoreChanges, 1);
 }
 

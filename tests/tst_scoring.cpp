@@ -5,10 +5,10 @@ namespace {
 QString scoresText(const GameState &s)
 {
     return QStringLiteral("%1/%2/%3 step %4")
-        .arg(s.Score1)
-        .arg(s.Score2)
-        .arg(s.Score3)
-        .arg(s.QuestionStep);
+        .arg(s.Scores.Score1)
+        .arg(s.Scores.Score2)
+        .arg(s.Scores.Score3)
+        .arg(s.Scores.QuestionStep);
 }
 
 } // namespace
@@ -65,34 +65,34 @@ void TestScoring::workedGame()
     StartPause(state, fx);
     press(2);
     AnswerRight(state, fx);
-    QCOMPARE(state.QuestionStep, 1);
-    QCOMPARE(state.Score2, 10);
+    QCOMPARE(state.Scores.QuestionStep, 1);
+    QCOMPARE(state.Scores.Score2, 10);
 
     StartPause(state, fx);
     press(1);
     AnswerWrong(state, fx);
-    QCOMPARE(state.Score1, gameType == 1 ? -20 : 0);
+    QCOMPARE(state.Scores.Score1, gameType == 1 ? -20 : 0);
     press(3);
     AnswerRight(state, fx);
-    QCOMPARE(state.QuestionStep, 3);
-    QCOMPARE(state.Score3, 30);
+    QCOMPARE(state.Scores.QuestionStep, 3);
+    QCOMPARE(state.Scores.Score3, 30);
 
     StartPause(state, fx);
     expire();
-    QCOMPARE(state.QuestionStep, 4);
+    QCOMPARE(state.Scores.QuestionStep, 4);
     StopCountdown(state, fx);
 
     StartPause(state, fx);
     press(1);
     AnswerRight(state, fx);
-    QCOMPARE(state.QuestionStep, 0);
+    QCOMPARE(state.Scores.QuestionStep, 0);
 
     StartPause(state, fx);
     press(2);
     AnswerWrong(state, fx);
-    QCOMPARE(state.QuestionStep, 1);
+    QCOMPARE(state.Scores.QuestionStep, 1);
     expire();
-    QCOMPARE(state.QuestionStep, 2);
+    QCOMPARE(state.Scores.QuestionStep, 2);
 
     // The last tick wrote the lines.
     QStringList lines{fx.captions.value(Caption::Label7), fx.captions.value(Caption::Label8),
@@ -106,10 +106,10 @@ void TestScoring::cycleOfFiveValues()
     QList<qint32> scores;
     for (int i = 0; i < 7; ++i) {
         AwardPoints(state, 1);
-        scores << state.Score1;
+        scores << state.Scores.Score1;
     }
     QCOMPARE(scores, (QList<qint32>{10, 30, 60, 100, 150, 160, 180}));
-    QCOMPARE(state.QuestionStep, 2);
+    QCOMPARE(state.Scores.QuestionStep, 2);
 }
 
 void TestScoring::verdictWithoutTeamScoresNothing_data()
@@ -141,11 +141,11 @@ void TestScoring::verdictWithoutTeamScoresNothing()
 
     GameState state;
     state.GameType = 1;
-    state.Score1 = before;
+    state.Scores.Score1 = before;
     ApplyVerdict(state, team, verdict);
-    QTEST(int(state.QuestionStep), "step");
-    QTEST(int(state.Score1), "score1");
-    QCOMPARE(state.Score2 + state.Score3, 0);
+    QTEST(int(state.Scores.QuestionStep), "step");
+    QTEST(int(state.Scores.Score1), "score1");
+    QCOMPARE(state.Scores.Score2 + state.Scores.Score3, 0);
 }
 
 void TestScoring::scoreLines_data()
@@ -163,7 +163,7 @@ void TestScoring::scoreLines()
     QFETCH(int, score);
 
     GameState state;
-    state.Score2 = score;
+    state.Scores.Score2 = score;
     FakeEffects fx(state);
     ShowScores(state, fx);
     QTEST(fx.captions.value(Caption::Label8), "line");
@@ -203,8 +203,8 @@ void TestScoring::undoAndRedo()
     game.play(script);
     QTEST(scoresText(game.state), "scores");
     // The score lines show it.
-    QCOMPARE(game.fx.captions.value(Caption::Label7), ScoreLine(1, game.state.Score1));
-    QCOMPARE(game.fx.captions.value(Caption::Label9), ScoreLine(3, game.state.Score3));
+    QCOMPARE(game.fx.captions.value(Caption::Label7), ScoreLine(1, game.state.Scores.Score1));
+    QCOMPARE(game.fx.captions.value(Caption::Label9), ScoreLine(3, game.state.Scores.Score3));
 }
 
 // Every scored event of a worked game taken back one by one gives the scores before it, back
@@ -258,8 +258,8 @@ void TestScoring::undoLeavesTheQuestionAlone()
         const bool dialog = game.fx.dialogShown;
         const bool timer = game.fx.timers[1];
         game.step("undo");
-        QCOMPARE(game.state.QuestionStep, 0);
-        QCOMPARE(game.state.Score2, 0);
+        QCOMPARE(game.state.Scores.QuestionStep, 0);
+        QCOMPARE(game.state.Scores.Score2, 0);
         QCOMPARE(game.state.TimeLeft, before.TimeLeft);
         QCOMPARE(game.state.AcceptPresses, before.AcceptPresses);
         QCOMPARE(game.state.Running, before.Running);

@@ -236,9 +236,10 @@ private:
         const AudienceView &view = screen->view();
         const GameState &s = w.state;
         const int pressed = w.dialog->isVisible() ? s.DialogTeam : 0;
-        if (view.clock != QString::number(s.TimeLeft) || view.value != 10 * (s.QuestionStep + 1) ||
-            view.pressed != pressed || view.tiles[0].score != s.Score1 ||
-            view.tiles[1].score != s.Score2 || view.tiles[2].score != s.Score3)
+        if (view.clock != QString::number(s.TimeLeft) ||
+            view.value != 10 * (s.Scores.QuestionStep + 1) || view.pressed != pressed ||
+            view.tiles[0].score != s.Scores.Score1 || view.tiles[1].score != s.Scores.Score2 ||
+            view.tiles[2].score != s.Scores.Score3)
             return QStringLiteral("the audience screen shows %1 s, %2, team %3, %4/%5/%6")
                 .arg(view.clock)
                 .arg(view.value)
@@ -364,10 +365,10 @@ private:
         const ProbedForm &f = w.form;
         if (scoresOf(s) != m_expectedScores)
             return QStringLiteral("scores %1 %2 %3, step %4: not as the event gives")
-                .arg(s.Score1)
-                .arg(s.Score2)
-                .arg(s.Score3)
-                .arg(s.QuestionStep);
+                .arg(s.Scores.Score1)
+                .arg(s.Scores.Score2)
+                .arg(s.Scores.Score3)
+                .arg(s.Scores.QuestionStep);
         if (s.TimeLeft != m_expectedTimeLeft)
             return QStringLiteral("TimeLeft %1, expected %2")
                 .arg(s.TimeLeft)
@@ -379,8 +380,8 @@ private:
                 .arg(f.wrongShows.join(", "));
         if (f.bytesTaken != m_expectedBytes)
             return QStringLiteral("bytes read that were never sent while the port was open");
-        if (s.QuestionStep < 0 || s.QuestionStep > 4)
-            return QStringLiteral("QuestionStep %1").arg(s.QuestionStep);
+        if (s.Scores.QuestionStep < 0 || s.Scores.QuestionStep > 4)
+            return QStringLiteral("QuestionStep %1").arg(s.Scores.QuestionStep);
         for (const qint32 flag : {s.Running, s.AcceptPresses, s.TeamArmed[1], s.TeamArmed[2],
                                   s.TeamArmed[3], s.SettingsShown, s.ScoreShown, s.AboutShown}) {
             if (flag != 0 && flag != 1)

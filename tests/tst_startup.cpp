@@ -340,7 +340,7 @@ void TestStartup::closingWithDialogUpEndsProgram()
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!control<ComPort>(form.get(), "BComPort1")->Connected());
     QVERIFY(!QFile::exists(portLockFilePath(pty.slavePath())));
-    QCOMPARE(state.QuestionStep, 0);
+    QCOMPARE(state.Scores.QuestionStep, 0);
 }
 
 void TestStartup::scoresSurviveAKill_data()
@@ -396,7 +396,9 @@ void TestStartup::scoresSurviveAKill()
         QCOMPARE(watcher.boxes.first().buttons, QStringList({"Да", "Нет"}));
         QCOMPARE(control<QLabel>(form.get(), "Label7")->text(), ScoreLine(1, scores[0]));
     }
-    QCOMPARE(QList<int>({state.Score1, state.Score2, state.Score3, state.QuestionStep}), scores);
+    QCOMPARE(QList<int>({state.Scores.Score1, state.Scores.Score2, state.Scores.Score3,
+                         state.Scores.QuestionStep}),
+             scores);
     // The file now holds this run's game: a kill now would offer what is on screen.
     const std::optional<GameScores> kept = GameFile(gamePath).unfinished();
     QCOMPARE(kept.has_value(), answer == u"Да");

@@ -32,7 +32,7 @@ struct Scores
 
 inline Scores scoresOf(const GameState &s)
 {
-    return {{0, s.Score1, s.Score2, s.Score3}, s.QuestionStep};
+    return {{0, s.Scores.Score1, s.Scores.Score2, s.Scores.Score3}, s.Scores.QuestionStep};
 }
 
 // The scores after a scored event: the cycle moves on, and team (if any) gains (sign 1) or

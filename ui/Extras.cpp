@@ -288,13 +288,10 @@ void Extras::endRecord()
 
 GameRecord::Row Extras::rowOf(const QString &event, qint64 stampNs) const
 {
-    return {stampNs,
-            event,
-            0,
-            -1,
-            -1,
-            10 * (m_state.QuestionStep + 1),
-            {m_state.Score1, m_state.Score2, m_state.Score3}};
+    GameRecord::Row row{stampNs, event, 0, -1, -1, QuestionValue(m_state.Scores.QuestionStep), {}};
+    for (int team = 1; team <= TeamCount; ++team)
+        row.scores[size_t(team - 1)] = m_state.Scores.score(team);
+    return row;
 }
 
 void Extras::addRow(const GameRecord::Row &row)

@@ -296,11 +296,11 @@ void TForm1::OfferLastGame()
     const std::optional<GameScores> last = m_gameFile.unfinished();
     if (!last)
         return;
-    const QString question = QStringLiteral("Восстановить счет прошлой игры?\n\n%1\n%2\n%3")
-                                 .arg(ScoreLine(1, last->Score1), ScoreLine(2, last->Score2),
-                                      ScoreLine(3, last->Score3));
+    QString question = QStringLiteral("Восстановить счет прошлой игры?\n");
+    for (int team = 1; team <= TeamCount; ++team)
+        question += u'\n' + ScoreLine(team, last->score(team));
     if (AskYesNo(this, question, true))
-        m_state.setScores(*last);
+        m_state.Scores = *last;
     // Either way the file now holds this run's game.
     ScoresChanged(m_state, *this);
     m_extras->newGame();

@@ -52,7 +52,7 @@ bool isFlag(qint32 value)
 // Always true between events.
 void checkState(const GameState &s, const FakeEffects &fx, int eventNumber)
 {
-    EXPECT(s.QuestionStep >= 0 && s.QuestionStep <= 4);
+    EXPECT(s.Scores.QuestionStep >= 0 && s.Scores.QuestionStep <= 4);
     EXPECT(isFlag(s.Running) && isFlag(s.AcceptPresses));
     EXPECT(isFlag(s.TeamArmed[1]) && isFlag(s.TeamArmed[2]) && isFlag(s.TeamArmed[3]));
     EXPECT(s.PressedButton >= 0 && s.PressedButton <= 255);
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     s.GameType = input.ConsumeBool() ? 1 : 2;
     // The scores of a game taken over, as the game file lets them be.
     for (int team = 1; team <= 3; ++team)
-        s.score(team) = qBound(-ScoreLimit, input.ConsumeIntegral<qint32>(), ScoreLimit);
+        s.Scores.score(team) = qBound(-ScoreLimit, input.ConsumeIntegral<qint32>(), ScoreLimit);
     SetupQuestion(s);
     int dialogTeam = 0; // the press the dialog shows, not judged yet
 
