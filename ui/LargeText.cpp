@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -9,31 +10,45 @@ namespace {
 // rarely, and then the pictures are made afresh.
 constexpr qsizetype mostCharacters = 2000;
 
+// The characters as the reader sees them: a letter with its combining marks, a character
+// outside the basic plane with both its halves, an emoji sequence whole.
+QStringList clustersOf(const QString &text)
+{
+    QStringList clusters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0, end = finder.toNextBoundary(); end > start;
+         start = end, end = finder.toNextBoundary())
+        clusters << text.mid(start, end - start);
+    return clusters;
+}
+
 } // namespace
 
 void LargeText::draw(QPainter &painter, const QRectF &box, const QFont &font, const QColor &colour,
                      const QString &text)
 {
+    const QStringList clusters = clustersOf(text);
     qreal width = 0;
-    for (const QChar c : text)
-        width += character(font, colour, c).advance;
+    for (const QString &cluster : clusters)
+        width += character(font, colour, cluster).advance;
     const QFontMetricsF metrics(font);
     QPointF pen(box.center().x() - width / 2,
                 box.center().y() + (metrics.ascent() - metrics.descent()) / 2);
-    for (const QChar c : text) {
-        const Character &drawn = character(font, colour, c);
+    for (const QString &cluster : clusters) {
+        const Character &drawn = character(font, colour, cluster);
         painter.drawImage(pen + drawn.offset, drawn.image);
         pen.rx() += drawn.advance;
     }
 }
 
-const LargeText::Character &LargeText::character(const QFont &font, const QColor &colour, QChar c)
+const LargeText::Character &LargeText::character(const QFont &font, const QColor &colour,
+                                                 const QString &cluster)
 {
     const QString key = QStringLiteral("%1 %2 %3 %4")
                             .arg(font.key())
                             .arg(font.pixelSize())
                             .arg(colour.rgba())
-                            .arg(c.unicode());
+                            .arg(cluster);
     const auto found = m_characters.constFind(key);
     if (found != m_characters.constEnd())
         return *found;
@@ -41,9 +56,9 @@ const LargeText::Character &LargeText::character(const QFont &font, const QColor
         m_characters.clear();
 
     const QFontMetricsF metrics(font);
-    const QRect bounds = metrics.boundingRect(c).toAlignedRect().adjusted(-2, -2, 2, 2);
+    const QRect bounds = metrics.boundingRect(cluster).toAlignedRect().adjusted(-2, -2, 2, 2);
     Character drawn;
-    drawn.advance = metrics.horizontalAdvance(c);
+    drawn.advance = metrics.horizontalAdvance(cluster);
     drawn.offset = bounds.topLeft();
     drawn.image =
         QImage(bounds.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
@@ -52,7 +67,7 @@ const LargeText::Character &LargeText::character(const QFont &font, const QColor
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(font);
     painter.setPen(colour);
-    painter.drawText(-QPointF(bounds.topLeft()), QString(c));
+    painter.drawText(-QPointF(bounds.topLeft()), cluster);
     painter.end();
     return *m_characters.insert(key, drawn);
 }
