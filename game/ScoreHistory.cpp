@@ -4,47 +4,55 @@
 
 #include <utility>
 
-void ScoreHistory::start(const GameState &state)
+ScoreHistory::ScoreHistory(GameState &state, GameEvents &events) : m_state(state), m_events(events)
+{
+    newGame();
+    events.subscribe(*this);
+}
+
+void ScoreHistory::newGame()
 {
     m_entries.clear();
     m_done = 0;
-    m_seen = state.ScoredEvents;
-    m_current = state.Scores;
+    m_seen = m_state.ScoredEvents;
+    m_current = m_state.Scores;
 }
 
-const ScoreHistory::Entry *ScoreHistory::follow(const GameState &state)
+void ScoreHistory::scoresChanged()
 {
-    const GameScores before = std::exchange(m_current, state.Scores);
-    if (state.ScoredEvents == m_seen)
-        return nullptr;
-    m_seen = state.ScoredEvents;
+    const GameScores before = std::exchange(m_current, m_state.Scores);
+    if (m_state.ScoredEvents == m_seen)
+        return;
+    m_seen = m_state.ScoredEvents;
     m_entries.resize(m_done);
-    m_entries.push_back({state.LastScored, before, m_current});
+    m_entries.push_back({m_state.LastScored, before, m_current});
     ++m_done;
-    return &m_entries.back();
+    m_events.scored(m_entries.back());
 }
 
-const ScoreHistory::Entry *ScoreHistory::undo(GameState &state, Effects &effects)
+const ScoreHistory::Entry *ScoreHistory::undo(Effects &effects)
 {
     if (m_done == 0)
         return nullptr;
     const Entry &entry = m_entries[--m_done];
-    set(state, effects, entry.before);
+    set(effects, entry.before);
+    m_events.takenBack(entry, true);
     return &entry;
 }
 
-const ScoreHistory::Entry *ScoreHistory::redo(GameState &state, Effects &effects)
+const ScoreHistory::Entry *ScoreHistory::redo(Effects &effects)
 {
     if (m_done == m_entries.size())
         return nullptr;
     const Entry &entry = m_entries[m_done++];
-    set(state, effects, entry.after);
+    set(effects, entry.after);
+    m_events.takenBack(entry, false);
     return &entry;
 }
 
-void ScoreHistory::set(GameState &state, Effects &effects, const GameScores &scores)
+void ScoreHistory::set(Effects &effects, const GameScores &scores)
 {
-    state.Scores = scores;
+    m_state.Scores = scores;
     m_current = scores;
-    ScoresChanged(state, effects);
+    ScoresChanged(m_state, effects);
 }

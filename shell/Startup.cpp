@@ -1,7 +1,6 @@
 #include "Startup.h"
 
 #include "ui/ErrorBox.h"
-#include "ui/Extras.h"
 #include "ui/Fonts.h"
 #include "ui/Main.h"
 #include "ui/Styles.h"
@@ -26,9 +25,9 @@ std::unique_ptr<TForm1> StartUp(GameState &state, const QString &settingsPath,
     // comes up, with whatever its creation did before the error.
     Guarded([&] { form1->FormCreate(); })();
     if (options.audience)
-        form1->extras().openAudience();
+        form1->openAudience();
     if (options.record)
-        form1->extras().recordThisRun();
+        form1->recordThisRun();
 
     form1->show();
     QTimer::singleShot(0, form1.get(), [form = form1.get()] { form->OfferLastGame(); });

@@ -2,48 +2,47 @@
 
 #include "FakeEffects.h"
 #include "game/Analiz.h"
-#include "game/AudienceView.h"
+#include "game/AudienceContent.h"
 #include "game/ControlBut.h"
 #include "game/Question.h"
 #include "game/ScoreHistory.h"
 
 #include <QTest>
 
-// FakeEffects with the hooks the main window gives the audience screen and the score
-// history: every byte taken is noted with the moment it arrived, a press shown in the dialog
-// has won, and the history follows every change of the scores.
+// FakeEffects that announces what the game does into the stream of game events, as the main
+// window does: every byte taken with the moment it arrived, the verdict dialog up and down, a
+// press shown in the dialog has won, and every change of the scores.
 class HookedEffects : public FakeEffects
 {
 public:
-    explicit HookedEffects(GameState &state) : FakeEffects(state), m_hookedState(state) {}
+    using FakeEffects::FakeEffects;
 
     int readByte() override
     {
         const int byte = FakeEffects::readByte();
-        if (byte >= 0) {
-            order.byteRead(byte, arrivedAt);
-            check.byteRead(byte, arrivedAt, m_hookedState, dialogShown);
-        }
+        if (byte >= 0)
+            events.byteRead(byte, arrivedAt);
         return byte;
     }
     void showDialog() override
     {
         FakeEffects::showDialog();
-        order.won(m_hookedState);
+        events.verdictDialogShown(true);
+        events.pressWon();
+    }
+    void hideDialog() override
+    {
+        FakeEffects::hideDialog();
+        events.verdictDialogShown(false);
     }
     void scoresChanged() override
     {
         FakeEffects::scoresChanged();
-        history.follow(m_hookedState);
+        events.scoresChanged();
     }
 
-    PressOrder order;
-    ButtonCheck check;
-    ScoreHistory history;
+    GameEvents events;
     qint64 arrivedAt = 0; // the moment the bytes now waiting arrived
-
-private:
-    GameState &m_hookedState;
 };
 
 // Plays questions through the game logic with the window stood in for by HookedEffects.
@@ -58,7 +57,6 @@ public:
         SetupQuestion(state);
         fx.setCaption(Caption::Label6, ClockText(state.TimeLeft));
         fx.setCaption(Caption::Button3, QStringLiteral("Старт"));
-        fx.history.start(state);
     }
 
     // Space-separated events: start (a click on "Старт"/"Пауза"), stop, tick, expire (ticks
@@ -103,24 +101,23 @@ public:
         } else if (name == u"close") {
             fx.hideDialog();
         } else if (name == u"undo") {
-            fx.history.undo(state, fx);
+            history.undo(fx);
         } else if (name == u"redo") {
-            fx.history.redo(state, fx);
+            history.redo(fx);
         } else if (name == u"reset") {
             ResetScores(state, fx);
-            fx.history.start(state);
+            fx.events.newGame();
         } else if (name != u"at") {
             QFAIL(qPrintable(QStringLiteral("unknown event ") + event));
         }
     }
 
-    AudienceView audience() const
-    {
-        return DescribeAudience(state, teams, fx.order, fx.check, fx.dialogShown, now);
-    }
+    AudienceView audience() const { return content.view(teams, now); }
 
     GameState state;
     HookedEffects fx{state};
+    ScoreHistory history{state, fx.events};
+    AudienceContent content{state, fx.events};
     Teams teams;
     qint64 now = 0; // the monotonic clock, in ns from the game's start
 };

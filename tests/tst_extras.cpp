@@ -2,7 +2,6 @@
 #include "testsupport/BoxAnswerer.h"
 #include "testsupport/TestWindow.h"
 #include "ui/AudienceScreen.h"
-#include "ui/Extras.h"
 #include "ui/Main.h"
 
 #include <QAction>

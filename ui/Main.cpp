@@ -1,17 +1,21 @@
 #include "Main.h"
 
 #include "AskBox.h"
+#include "AudienceControl.h"
 #include "ConsoleBanner.h"
 #include "ControlConf.h"
 #include "ErrorBox.h"
-#include "Extras.h"
 #include "QweshF.h"
+#include "TakeBack.h"
 #include "game/Analiz.h"
 #include "game/ControlBut.h"
 #include "game/Question.h"
 #include "game/Slides.h"
 #include "settings/BootAndSave.h"
+#include "settings/ExtraSettings.h"
+#include "settings/GameFiles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -115,7 +119,7 @@ void setTimerOn(QTimer *timer, bool enabled)
 } // namespace
 
 TForm1::TForm1(GameState &state, const QString &settingsPath, const QString &gameFilePath)
-    : m_state(state), m_settingsPath(settingsPath), m_gameFile(gameFilePath)
+    : m_state(state), m_settingsPath(settingsPath)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -137,11 +141,17 @@ TForm1::TForm1(GameState &state, const QString &settingsPath, const QString &gam
     BComPort1 = new ComPort(this);
     BComPort1->setObjectName(QStringLiteral("BComPort1"));
     m_dialog = new TForm2(this, state, *this);
-    m_extras = new Extras(*this, *m_dialog, state, *this, m_settingsPath);
+    m_audience = new AudienceControl(state, m_events, *this, m_settingsPath);
+    m_gameFiles = new GameFiles(state, m_events, gameFilePath, m_settingsPath, this);
+    createMenu();
     connectHandlers();
 }
 
-TForm1::~TForm1() = default;
+// The dialog goes down with the window's children, after the stream is gone.
+TForm1::~TForm1()
+{
+    m_dialog->removeEventFilter(this);
+}
 
 void TForm1::createControls()
 {
@@ -216,6 +226,56 @@ void TForm1::createControls()
     timerOf(Timer::Timer1)->setTimerType(Qt::PreciseTimer);
 }
 
+// The keys work in every window of the program: the audience screen and the verdict dialog
+// as well as the main window.
+QAction *TForm1::addMenuAction(const char *name, const QString &text,
+                               const QList<QKeySequence> &keys)
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(action);
+    return action;
+}
+
+void TForm1::createMenu()
+{
+    m_audienceAction = addMenuAction("AudienceAction", QStringLiteral("Экран для зрителей"),
+                                     {QKeySequence(Qt::Key_F5)});
+    m_audienceAction->setCheckable(true);
+    connect(m_audienceAction, &QAction::triggered, m_audience, &AudienceControl::setOpen);
+    connect(m_audience, &AudienceControl::openChanged, m_audienceAction, &QAction::setChecked);
+
+    m_recordAction = addMenuAction("RecordAction", QStringLiteral("Записывать игру"), {});
+    m_recordAction->setCheckable(true);
+    connect(m_recordAction, &QAction::triggered, m_gameFiles, &GameFiles::setRecording);
+    connect(m_gameFiles, &GameFiles::recordingStopped, m_recordAction,
+            [this] { m_recordAction->setChecked(false); });
+
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    addAction(separator);
+    QAction *undo = addMenuAction("UndoAction", QStringLiteral("Отменить итог вопроса"),
+                                  {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    QAction *redo = addMenuAction(
+        "RedoAction", QStringLiteral("Вернуть итог вопроса"),
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    new TakeBack(m_state, m_events, *this, *undo, *redo);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TForm1::openAudience()
+{
+    m_audience->setOpen(true);
+}
+
+void TForm1::recordThisRun()
+{
+    m_gameFiles->recordThisRun();
+    m_recordAction->setChecked(true);
+}
+
 void TForm1::connectHandlers()
 {
     connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
@@ -259,15 +319,23 @@ void TForm1::connectHandlers()
         setWindowTitle(missing ? QStringLiteral("Пульт не подключен (%1)").arg(BComPort1->Port())
                                : QStringLiteral(" "));
         m_banner->setMissing(missing, BComPort1->Port());
-        m_extras->consoleMissing(missing);
+        m_events.consoleMissing(missing);
     });
+    // A file that cannot be written is told after the handler that wrote it; the game goes on.
+    connect(
+        m_gameFiles, &GameFiles::failed, this,
+        [](const QString &message) { ShowException(AppError(message)); }, Qt::QueuedConnection);
+    m_dialog->installEventFilter(this);
 }
 
 void TForm1::FormCreate()
 {
     // First, so that the host's choices beyond the console come back whatever fails below: a
     // console that is not plugged in yet, a settings file that cannot be written.
-    m_extras->load();
+    const Teams teams = LoadTeams(m_settingsPath);
+    m_audience->load(teams);
+    m_gameFiles->load(teams);
+    m_recordAction->setChecked(m_gameFiles->isRecording());
     // Settings that can be neither read nor saved leave the defaults in effect: the window is
     // set up and the console opened all the same, and the failure is told after.
     std::optional<EIniFileException> settingsFailure;
@@ -284,16 +352,12 @@ void TForm1::FormCreate()
 void TForm1::FormClose()
 {
     ClosePort(*BComPort1);
-    if (!m_gameFile.path().isEmpty())
-        m_gameFile.saveFinished(m_state);
-    m_extras->closing();
+    m_events.closing();
 }
 
 void TForm1::OfferLastGame()
 {
-    if (m_gameFile.path().isEmpty())
-        return;
-    const std::optional<GameScores> last = m_gameFile.unfinished();
+    const std::optional<GameScores> last = m_gameFiles->unfinished();
     if (!last)
         return;
     QString question = QStringLiteral("Восстановить счет прошлой игры?\n");
@@ -303,7 +367,7 @@ void TForm1::OfferLastGame()
         m_state.Scores = *last;
     // Either way the file now holds this run's game.
     ScoresChanged(m_state, *this);
-    m_extras->newGame();
+    m_events.newGame();
 }
 
 // Closing is granted at once unless the port cannot be closed; then the error is shown
@@ -321,6 +385,16 @@ void TForm1::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
+// The verdict dialog's coming up and going down, whoever shows or hides it; not a minimised
+// window's, which stays shown.
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_dialog && !event->spontaneous() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        m_events.verdictDialogShown(event->type() == QEvent::Show);
+    return QWidget::eventFilter(watched, event);
+}
+
 void TForm1::Button1Click()
 {
     ToggleSettings(m_state, *this);
@@ -334,13 +408,16 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     StartPause(m_state, *this);
-    m_extras->startOrPause();
+    if (m_state.Running)
+        m_events.started();
+    else
+        m_events.paused();
 }
 
 void TForm1::Button5Click()
 {
     StopCountdown(m_state, *this);
-    m_extras->stop();
+    m_events.stopped();
 }
 
 void TForm1::Button6Click()
@@ -360,7 +437,7 @@ void TForm1::Button9Click()
 {
     if (AskYesNo(this, QStringLiteral("Обнулить счет команд?"), false)) {
         ResetScores(m_state, *this);
-        m_extras->newGame();
+        m_events.newGame();
     }
 }
 
@@ -438,7 +515,7 @@ void TForm1::BComPort1RxChar(int)
         ReceivePress(m_state, *this);
     } catch (const AppError &) {
     }
-    m_extras->arrivalHandled();
+    m_events.arrivalHandled();
 }
 
 QTimer *TForm1::timerOf(Timer timer) const
@@ -485,7 +562,7 @@ void TForm1::setCaption(Caption control, const QString &text)
     }
     label->setText(text);
     label->adjustSize();
-    m_extras->clockOrScoresShown();
+    m_events.clockOrScoresShown();
 }
 
 void TForm1::movePanel(Panel panel, int dx, int dy)
@@ -500,7 +577,7 @@ void TForm1::movePanel(Panel panel, int dx, int dy)
 void TForm1::showDialog()
 {
     m_dialog->showVerdict();
-    m_extras->pressWon();
+    m_events.pressWon();
 }
 
 void TForm1::hideDialog()
@@ -524,21 +601,13 @@ int TForm1::readByte()
     qint64 stamp = 0;
     if (BComPort1->Read(&byte, 1, &stamp) != 1)
         return -1;
-    m_extras->byteRead(static_cast<unsigned char>(byte), stamp);
+    m_events.byteRead(static_cast<unsigned char>(byte), stamp);
     return static_cast<unsigned char>(byte);
 }
 
 void TForm1::scoresChanged()
 {
-    m_extras->scoresChanged();
-    if (m_gameFile.path().isEmpty() || m_gameFileFailed || m_gameFile.save(m_state))
-        return;
-    // Said once, after the handler that scored has finished; the game goes on regardless.
-    m_gameFileFailed = true;
-    QTimer::singleShot(0, this, [path = m_gameFile.path()] {
-        ShowException(
-            AppError(QStringLiteral("Счет не сохраняется: нельзя записать файл %1").arg(path)));
-    });
+    m_events.scoresChanged();
 }
 
 void TForm1::clearPortBox()

@@ -2,15 +2,17 @@
 
 #include "Sounds.h"
 #include "game/Effects.h"
+#include "game/GameEvents.h"
 #include "game/GameState.h"
 #include "link/ComPort.h"
-#include "settings/GameFile.h"
 #include "settings/SettingsForm.h"
 
 #include <QWidget>
 
+class AudienceControl;
 class ConsoleBanner;
-class Extras;
+class GameFiles;
+class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -23,7 +25,11 @@ class TForm2;
 // The main window. Its controls, timers and the console's port are its own, under their design
 // names, which are also their object names: tests and tools find them by those. The game logic
 // reaches them through Effects, the settings through SettingsForm; the window set-up of
-// ControlConf reaches them as a friend.
+// ControlConf reaches them as a friend. What happens in the game it announces into one stream
+// of game events, which the audience screen, the game's files and the taking back follow.
+// Beyond the console the host reaches those only by keys and the window's right-click menu:
+// the audience screen (F5), the record of each game ("Записывать игру"), and scored events
+// taken back (Ctrl+Z) and done again (Ctrl+Y, Ctrl+Shift+Z).
 class TForm1 : public QWidget, private Effects, private SettingsForm
 {
     Q_OBJECT
@@ -41,11 +47,13 @@ public:
     // cut) in the middle of a scored game, offers to take its scores over.
     void OfferLastGame();
 
-    // The audience screen, the game record and the score history, which the host turns on.
-    Extras &extras() const { return *m_extras; }
+    // For this run, as the command line asks.
+    void openAudience();
+    void recordThisRun();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Effects
     void setTimerEnabled(Timer timer, bool enabled) override;
@@ -71,7 +79,9 @@ private:
     friend void SetupWindow(TForm1 &form, GameState &state);
 
     void createControls();
+    void createMenu();
     void connectHandlers();
+    QAction *addMenuAction(const char *name, const QString &text, const QList<QKeySequence> &keys);
 
     void FormClose();
     void Button1Click();
@@ -135,11 +145,13 @@ private:
     QTimer *m_timers[timerCount] = {};
     ComPort *BComPort1;
     TForm2 *m_dialog;
-    Extras *m_extras;
+    QAction *m_audienceAction;
+    QAction *m_recordAction;
 
     GameState &m_state;
     QString m_settingsPath;
     SoundPlayer m_sounds;
-    GameFile m_gameFile;
-    bool m_gameFileFailed = false;
+    GameEvents m_events;
+    AudienceControl *m_audience;
+    GameFiles *m_gameFiles;
 };

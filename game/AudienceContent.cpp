@@ -1,0 +1,24 @@
+#include "AudienceContent.h"
+
+AudienceContent::AudienceContent(const GameState &state, GameEvents &events) : m_state(state)
+{
+    events.subscribe(*this);
+}
+
+AudienceView AudienceContent::view(const Teams &teams, qint64 nowNs) const
+{
+    AudienceView view = DescribeAudience(m_state, teams, m_order, m_check, m_dialogShown, nowNs);
+    view.consoleMissing = m_consoleMissing;
+    return view;
+}
+
+void AudienceContent::byteRead(int byte, qint64 stampNs)
+{
+    m_order.byteRead(byte, stampNs);
+    m_check.byteRead(byte, stampNs, m_state, m_dialogShown);
+}
+
+void AudienceContent::pressWon()
+{
+    m_order.won(m_state);
+}
