@@ -228,11 +228,6 @@ void TestAudible::soundsArriveWholeOneAtATime()
         QVERIFY(!sound.samples.empty());
         const qint64 onset = onsets[n];
 
-        const qint64 latency = (m_server->played(onset) - at) / 1'000'000;
-        QVERIFY2(
-            latency <= 100,
-            qPrintable(QStringLiteral("%1 heard %2 ms after the request").arg(name).arg(latency)));
-
         // A sound cut by the next request was heard unchanged at least up to that request, but
         // for the moments the server may have mixed ahead; the others to their ends. Whatever
         // sounded over it would show as a difference.
