@@ -3,39 +3,11 @@
 #include "IntegerText.h"
 #include "ProfileFile.h"
 #include "ProgramFolder.h"
+#include "SettingKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-namespace {
-
-const QString section = QStringLiteral("setting");
-
-// Each key of the section beside its default and the variable it fills.
-struct TextSetting
-{
-    QString key;
-    QString defaultValue;
-    QString GameState::*variable;
-};
-
-struct IntegerSetting
-{
-    QString key;
-    qint32 defaultValue;
-    qint32 GameState::*variable;
-};
-
-const TextSetting comSetting{QStringLiteral("com"), QStringLiteral("COM1"),
-                             &GameState::ComPortName};
-const IntegerSetting soundSetting{QStringLiteral("sound"), 0, &GameState::SoundOn};
-const IntegerSetting timeSetting{QStringLiteral("time"), 60, &GameState::TimeLimit};
-const IntegerSetting typeSetting{QStringLiteral("type"), 2, &GameState::GameType};
-// The integers in the order a new file lists them, after the port.
-const IntegerSetting *const integers[] = {&soundSetting, &timeSetting, &typeSetting};
-
-} // namespace
 
 QString SettingsFilePath()
 {
@@ -58,23 +30,23 @@ void LoadSettings(GameState &state, const QString &iniPath, SettingsForm &form)
     const bool readable = file.exists() && !file.isDir();
     if (readable) {
         state.*comSetting.variable =
-            ini.ReadString(section, comSetting.key, comSetting.defaultValue);
-        for (const IntegerSetting *setting : integers)
+            ini.ReadString(settingSection, comSetting.key, comSetting.defaultValue);
+        for (const auto *setting : integerSettings)
             state.*setting->variable =
-                ini.ReadInteger(section, setting->key, setting->defaultValue);
+                ini.ReadInteger(settingSection, setting->key, setting->defaultValue);
     } else {
         // The defaults are in effect whether or not they can be saved: a file that can be
         // neither read nor made must not leave the window without settings.
         state.*comSetting.variable = comSetting.defaultValue;
-        for (const IntegerSetting *setting : integers)
+        for (const auto *setting : integerSettings)
             state.*setting->variable = setting->defaultValue;
     }
     form.clearPortBox();
     form.setPortBoxText(state.ComPortName);
     if (!readable) {
-        ini.WriteString(section, comSetting.key, comSetting.defaultValue);
-        for (const IntegerSetting *setting : integers)
-            ini.WriteInteger(section, setting->key, setting->defaultValue);
+        ini.WriteString(settingSection, comSetting.key, comSetting.defaultValue);
+        for (const auto *setting : integerSettings)
+            ini.WriteInteger(settingSection, setting->key, setting->defaultValue);
     }
 }
 
@@ -91,10 +63,10 @@ void ApplySettings(GameState &state, const QString &iniPath, SettingsForm &form)
     std::optional<EIniFileException> writeFailure;
     try {
         ProfileFile ini(iniPath);
-        ini.WriteInteger(section, soundSetting.key, state.SoundOn);
-        ini.WriteInteger(section, typeSetting.key, state.GameType);
-        ini.WriteString(section, comSetting.key, portName);
-        ini.WriteInteger(section, timeSetting.key, timeLimit);
+        ini.WriteInteger(settingSection, soundSetting.key, state.SoundOn);
+        ini.WriteInteger(settingSection, typeSetting.key, state.GameType);
+        ini.WriteString(settingSection, comSetting.key, portName);
+        ini.WriteInteger(settingSection, timeSetting.key, timeLimit);
     } catch (const EIniFileException &error) {
         writeFailure = error;
     }

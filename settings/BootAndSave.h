@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProfileFile.h"
+#include "EIniFileException.h"
 #include "SettingsForm.h"
 #include "game/GameState.h"
 

@@ -6,14 +6,25 @@
 
 namespace {
 
-const QString teamsSection = QStringLiteral("teams");
-const QString audienceSection = QStringLiteral("audience");
-const QString recordSection = QStringLiteral("record");
-
 bool isColour(const QString &text)
 {
     static const QRegularExpression colour(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
     return colour.match(text).hasMatch();
+}
+
+template <typename Record>
+void readFlag(const ProfileFile &ini, const QString &section, const Setting<Record, bool> &setting,
+              Record &record)
+{
+    record.*setting.variable =
+        ini.ReadInteger(section, setting.key, setting.defaultValue ? 1 : 0) == 1;
+}
+
+template <typename Record>
+void writeFlag(ProfileFile &ini, const QString &section, const Setting<Record, bool> &setting,
+               const Record &record)
+{
+    ini.WriteInteger(section, setting.key, record.*setting.variable ? 1 : 0);
 }
 
 } // namespace
@@ -23,13 +34,16 @@ Teams LoadTeams(const QString &iniPath)
     const ProfileFile ini(iniPath);
     Teams teams;
     for (int team = 1; team <= TeamCount; ++team) {
-        const QString name = ini.ReadString(teamsSection, QStringLiteral("name%1").arg(team), {});
+        const auto read = [&](const Setting<Team, QString> &setting) {
+            return ini.ReadString(teamsSection, setting.key + QString::number(team),
+                                  setting.defaultValue);
+        };
+        const QString name = read(teamNameSetting);
         if (!name.isEmpty())
-            teams[team].name = name;
-        const QString colour =
-            ini.ReadString(teamsSection, QStringLiteral("color%1").arg(team), {});
+            teams[team].*teamNameSetting.variable = name;
+        const QString colour = read(teamColourSetting);
         if (isColour(colour))
-            teams[team].colour = colour;
+            teams[team].*teamColourSetting.variable = colour;
     }
     return teams;
 }
@@ -37,23 +51,30 @@ Teams LoadTeams(const QString &iniPath)
 AudiencePlace LoadAudiencePlace(const QString &iniPath)
 {
     const ProfileFile ini(iniPath);
-    return {ini.ReadInteger(audienceSection, QStringLiteral("open"), 0) == 1,
-            ini.ReadString(audienceSection, QStringLiteral("screen"), {})};
+    AudiencePlace place;
+    readFlag(ini, audienceSection, audienceOpenSetting, place);
+    place.*audienceScreenSetting.variable = ini.ReadString(
+        audienceSection, audienceScreenSetting.key, audienceScreenSetting.defaultValue);
+    return place;
 }
 
 void SaveAudiencePlace(const QString &iniPath, const AudiencePlace &place)
 {
     ProfileFile ini(iniPath);
-    ini.WriteInteger(audienceSection, QStringLiteral("open"), place.open ? 1 : 0);
-    ini.WriteString(audienceSection, QStringLiteral("screen"), place.screen);
+    writeFlag(ini, audienceSection, audienceOpenSetting, place);
+    ini.WriteString(audienceSection, audienceScreenSetting.key,
+                    place.*audienceScreenSetting.variable);
 }
 
 bool LoadRecording(const QString &iniPath)
 {
-    return ProfileFile(iniPath).ReadInteger(recordSection, QStringLiteral("on"), 0) == 1;
+    RecordChoice choice;
+    readFlag(ProfileFile(iniPath), recordSection, recordOnSetting, choice);
+    return choice.on;
 }
 
 void SaveRecording(const QString &iniPath, bool on)
 {
-    ProfileFile(iniPath).WriteInteger(recordSection, QStringLiteral("on"), on ? 1 : 0);
+    ProfileFile ini(iniPath);
+    writeFlag(ini, recordSection, recordOnSetting, RecordChoice{on});
 }

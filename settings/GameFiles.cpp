@@ -1,7 +1,7 @@
 #include "GameFiles.h"
 
 #include "ExtraSettings.h"
-#include "ProfileFile.h"
+#include "EIniFileException.h"
 
 GameFiles::GameFiles(const GameState &state, GameEvents &events, QString gameFilePath,
                      QString settingsPath, QObject *parent)

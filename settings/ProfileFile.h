@@ -1,16 +1,9 @@
 #pragma once
 
-#include "base/AppError.h"
+#include "EIniFileException.h"
 
 #include <QString>
 #include <QtGlobal>
-
-// Raised when a profile file cannot be written, or when the settings file cannot be found.
-class EIniFileException : public AppError
-{
-public:
-    using AppError::AppError;
-};
 
 // A profile (INI) file named by its full path, in UTF-8, any 8-bit code page or UTF-16 with
 // a byte order mark (ProfileEncoding, ProfileText). Every read and every write opens the file

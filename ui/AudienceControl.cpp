@@ -3,7 +3,7 @@
 #include "AudienceScreen.h"
 #include "base/MonotonicClock.h"
 #include "settings/ExtraSettings.h"
-#include "settings/ProfileFile.h"
+#include "settings/EIniFileException.h"
 
 #include <QScreen>
 #include <QWidget>

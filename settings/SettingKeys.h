@@ -1,0 +1,56 @@
+#pragma once
+
+#include "game/GameState.h"
+#include "game/Teams.h"
+
+#include <QString>
+
+// Every key of the settings file, section by section, beside the value it takes when it is
+// missing and the variable it fills.
+
+template <typename Record, typename Value> struct Setting
+{
+    QString key;
+    Value defaultValue;
+    Value Record::*variable;
+};
+
+// [setting]: the console's port, then the integers in the order a new file lists them.
+inline const QString settingSection = QStringLiteral("setting");
+inline const Setting<GameState, QString> comSetting{QStringLiteral("com"), QStringLiteral("COM1"),
+                                                    &GameState::ComPortName};
+inline const Setting<GameState, qint32> soundSetting{QStringLiteral("sound"), 0,
+                                                     &GameState::SoundOn};
+inline const Setting<GameState, qint32> timeSetting{QStringLiteral("time"), 60,
+                                                    &GameState::TimeLimit};
+inline const Setting<GameState, qint32> typeSetting{QStringLiteral("type"), 2,
+                                                    &GameState::GameType};
+inline const Setting<GameState, qint32> *const integerSettings[] = {&soundSetting, &timeSetting,
+                                                                    &typeSetting};
+
+// [teams]: the key of team k is the stem and k ("name1", "color3"); a missing key, an empty
+// name or a colour not in the form #RRGGBB leaves the team's own default (Teams).
+inline const QString teamsSection = QStringLiteral("teams");
+inline const Setting<Team, QString> teamNameSetting{QStringLiteral("name"), {}, &Team::name};
+inline const Setting<Team, QString> teamColourSetting{QStringLiteral("color"), {}, &Team::colour};
+
+// [audience]: where the audience screen was; open is written as 1 or 0.
+struct AudiencePlace
+{
+    bool open = false;
+    QString screen;
+};
+inline const QString audienceSection = QStringLiteral("audience");
+inline const Setting<AudiencePlace, bool> audienceOpenSetting{QStringLiteral("open"), false,
+                                                              &AudiencePlace::open};
+inline const Setting<AudiencePlace, QString> audienceScreenSetting{
+    QStringLiteral("screen"), {}, &AudiencePlace::screen};
+
+// [record]: whether every game is recorded, written as 1 or 0.
+struct RecordChoice
+{
+    bool on = false;
+};
+inline const QString recordSection = QStringLiteral("record");
+inline const Setting<RecordChoice, bool> recordOnSetting{QStringLiteral("on"), false,
+                                                         &RecordChoice::on};
