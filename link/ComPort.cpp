@@ -63,6 +63,8 @@ ComPort::ComPort(QObject *parent) : QObject(parent)
     connect(&m_watch, &PortWatch::Present, this, &ComPort::reopen);
 }
 
+ComPort::~ComPort() = default;
+
 void ComPort::Open()
 {
     releaseLostDevice();

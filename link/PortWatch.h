@@ -1,20 +1,29 @@
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+#ifdef Q_OS_WIN
+#include <memory>
+class DeviceChanges;
+#else
+#include <QFileSystemWatcher>
+#endif
 
 // Waits for a device to come to a path, at no cost while nothing changes: the system tells of
 // changes in the folders that decide where the path leads (its own, or the nearest one that
 // exists while it is missing, and for a link those of its target). Present says a device is
 // at the path: once it comes, and every two seconds while it stays there.
+// On Windows a port is no file: the watch looks for the port's name again each time the
+// system tells the program's windows of a device come or gone (PortWatchWin.cpp).
 class PortWatch : public QObject
 {
     Q_OBJECT
 
 public:
     explicit PortWatch(QObject *parent = nullptr);
+    ~PortWatch() override;
 
     // A device already at the path is first told of two seconds on.
     void Start(const QString &devicePath);
@@ -24,11 +33,17 @@ signals:
     void Present();
 
 private:
+    void onRetry();
+#ifdef Q_OS_WIN
+    void onDevicesChanged();
+
+    std::unique_ptr<DeviceChanges> m_changes;
+#else
     void watchFolders();
     void onFolderChanged();
-    void onRetry();
 
     QFileSystemWatcher m_folders;
+#endif
     QTimer m_retry;
     QString m_path;
 };

@@ -4,7 +4,9 @@
 #include "ProfileFile.h"
 #include "ProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <optional>
@@ -36,6 +38,23 @@ const IntegerSetting typeSetting{QStringLiteral("type"), 2, &GameState::GameType
 // The integers in the order a new file lists them, after the port.
 const IntegerSetting *const integers[] = {&soundSetting, &timeSetting, &typeSetting};
 
+#ifdef Q_OS_WIN
+// Whether a new file can be made in the folder, found by making one: Qt's isWritable reads the
+// file attributes only, and a folder such as C:\Program Files that they allow may still refuse
+// its users by its access list. Saves replace the settings file by a new one beside it, so
+// that is what they need.
+bool canCreateFileIn(const QString &folder)
+{
+    QFile probe(folder +
+                QStringLiteral("/Quorvex-%1.probe").arg(QCoreApplication::applicationPid()));
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    probe.close();
+    probe.remove();
+    return true;
+}
+#endif
+
 } // namespace
 
 QString SettingsFilePath()
@@ -45,11 +64,25 @@ QString SettingsFilePath()
     // configuration folder instead of failing at every start.
     const QString folder = ProgramFolder();
     const QString beside = folder + QStringLiteral("/Quorvex.ini");
+#ifdef Q_OS_WIN
+    if (canCreateFileIn(folder))
+        return beside;
+#else
     if (QFileInfo::exists(beside) || QFileInfo(folder).isWritable())
         return beside;
+#endif
     const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(userFolder);
     return userFolder + QStringLiteral("/Quorvex.ini");
+}
+
+QString GameFilesFolder()
+{
+#ifdef Q_OS_WIN
+    return QFileInfo(SettingsFilePath()).absolutePath();
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#endif
 }
 
 void LoadSettings(GameState &state, const QString &iniPath, SettingsForm &form)

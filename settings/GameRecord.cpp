@@ -1,8 +1,9 @@
 #include "GameRecord.h"
 
+#include "BootAndSave.h"
+
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 namespace {
 
@@ -40,8 +41,7 @@ GameRecord::GameRecord(QString folder, Teams teams, QDateTime startedAt, qint64 
 
 QString GameRecord::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/games");
+    return GameFilesFolder() + QStringLiteral("/games");
 }
 
 void GameRecord::add(const Row &row)
