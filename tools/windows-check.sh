@@ -15,7 +15,6 @@ key=qt-6.4.2+dfsg-10-mingw64-posix
 # The prefix the copy was built for: its CMake files name this path.
 cache=/var/cache/qt-mingw
 qt=$cache/$key
-export QUORVEX_QT_MINGW=$qt
 
 bash tools/setup.sh g++-mingw-w64-x86-64-posix wine wine64 nsis ninja-build zip
 
@@ -96,7 +95,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQUORVEX_BUILD_BENCH=OFF -DQUORVEX_BUILD_TOOLS=OFF "${launcher[@]}" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tools/wine-launcher.sh" >/dev/null
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tools/wine-launcher.sh;$qt" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 g++ -std=c++20 -O2 -Wall -Wextra -o "$build/wine-null-modem" testsupport/wine-null-modem.cpp
 

@@ -1,11 +1,12 @@
 #!/bin/bash
 # Runs a Windows program of the Windows build under Wine, the way CTest runs the Windows tests
-# (CMAKE_CROSSCOMPILING_EMULATOR): Qt's DLLs and plug-ins from the MinGW Qt named by
-# QUORVEX_QT_MINGW, and every QT_ variable passed on as Wine passes them, written WINEQT_.
+# (CMAKE_CROSSCOMPILING_EMULATOR): Qt's DLLs and plug-ins from the given Qt for MinGW, and every
+# QT_ variable passed on as Wine passes them, written WINEQT_.
 # Run it in tools/wine-namespace.sh's namespace with WINEPREFIX set and a Wine session started.
-# Usage: wine-launcher.sh PROGRAM.exe [ARGUMENT]...
+# Usage: wine-launcher.sh QT_MINGW_PREFIX PROGRAM.exe [ARGUMENT]...
 set -euo pipefail
-qt=${QUORVEX_QT_MINGW:?the MinGW Qt prefix}
+qt=$1
+shift
 
 while IFS='=' read -r name value; do
     export "WINE$name=$value"

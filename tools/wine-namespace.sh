@@ -17,12 +17,14 @@ fi
 
 dev=$(mktemp -d /tmp/quorvex-dev.XXXXXX)
 mount -t tmpfs -o mode=755 quorvex-dev "$dev"
-for node in null zero full random urandom tty ptmx; do
+for node in null zero full random urandom tty; do
     touch "$dev/$node"
     mount --bind "/dev/$node" "$dev/$node"
 done
 mkdir "$dev/pts" "$dev/shm"
-mount --bind /dev/pts "$dev/pts"
+# Pseudo-terminals of the namespace's own.
+mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 quorvex-pts "$dev/pts"
+ln -s pts/ptmx "$dev/ptmx"
 mount -t tmpfs -o mode=1777 quorvex-shm "$dev/shm"
 ln -s /proc/self/fd "$dev/fd"
 ln -s /proc/self/fd/0 "$dev/stdin"
