@@ -269,6 +269,10 @@ std::vector<Row> costRows(Results &r)
          format("%.2f ms/min (%.1f wake-ups/s)", r["watch.cpu_percent"] * 600,
                 r["watch.runs_per_s"]),
          verdict(r["watch.cpu_percent"] * 600 < 10)},
+        {"Idle CPU, console's path a folder, tried again (60 s)", "< 10 ms/min",
+         format("%.2f ms/min (%.1f wake-ups/s)", r["unopenable.cpu_percent"] * 600,
+                r["unopenable.runs_per_s"]),
+         verdict(r["unopenable.cpu_percent"] * 600 < 10)},
     };
     qint64 growth = 0;
     for (const auto &[key, what] : {std::pair{"flood.refused", "presses refused (clock stopped)"},

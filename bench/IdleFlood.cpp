@@ -60,10 +60,11 @@ void applyPort(TForm1 &form, const QString &name)
         fail("the program did not open " + name.toStdString());
 }
 
-// The console gone, with nothing left at its port's path, so that the program keeps looking
-// for it: its port is a link to a second pseudo-terminal, and both go. Then the session's
-// console is applied again.
-void measureMissingConsole(Session &session)
+// The console gone, so that the program keeps looking for it: its port is a link to a second
+// pseudo-terminal, and both go. With `unopenable`, the link comes back to a folder, which is
+// there but no port, so that the program keeps trying it; the window is then a whole minute,
+// as the tries thin out. Then the session's console is applied again.
+void measureMissingConsole(Session &session, bool unopenable)
 {
     TForm1 &form = *session.form();
     QTemporaryDir dir;
@@ -80,8 +81,10 @@ void measureMissingConsole(Session &session)
             fail("the program never saw its console go");
         runEventLoopFor(100);
     }
+    if (unopenable && !QFile::link(dir.path(), link))
+        fail("cannot link a folder");
     runEventLoopFor(warmUpMs);
-    printWindow("watch", meterWindow(windowSeconds));
+    printWindow(unopenable ? "unopenable" : "watch", meterWindow(unopenable ? 60 : windowSeconds));
     applyPort(form, session.pty.slavePath());
 }
 
@@ -124,7 +127,8 @@ void measureIdleAndFlood(ProbeApplication &app)
     runEventLoopFor(warmUpMs);
 
     printWindow("idle", meterWindow(windowSeconds));
-    measureMissingConsole(session);
+    measureMissingConsole(session, false);
+    measureMissingConsole(session, true);
 
     if (session.state.AcceptPresses != 0)
         fail("the program accepts presses before a question started");

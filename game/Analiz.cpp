@@ -1,14 +1,26 @@
 #include "Analiz.h"
 
+#include <algorithm>
+
+namespace {
+
+// A score moved by delta, held at the limits: a score there stays there.
+qint32 moved(qint32 score, qint32 delta)
+{
+    return qint32(std::clamp(qint64(score) + delta, qint64(-ScoreLimit), qint64(ScoreLimit)));
+}
+
+} // namespace
+
 void AwardPoints(GameState &state, qint32 event)
 {
     state.QuestionStep = state.QuestionStep + 1;
     const qint32 value = 10 * state.QuestionStep;
     for (int team = 1; team <= 3; ++team) {
         if (event == team)
-            state.score(team) += value;
+            state.score(team) = moved(state.score(team), value);
         else if (event == -team && state.GameType == 1)
-            state.score(team) -= value;
+            state.score(team) = moved(state.score(team), -value);
     }
     if (state.QuestionStep >= 5)
         state.QuestionStep = 0;

@@ -6,7 +6,8 @@
 // The question value cycle and the team scores.
 
 // event: k (1 to 3) = team k answered right, -k = team k answered wrong, 0 = the countdown
-// ran out. Every call moves the cycle on, whatever the event.
+// ran out. Every call moves the cycle on, whatever the event. A score is held at ScoreLimit
+// either way.
 void AwardPoints(GameState &state, qint32 event);
 
 // team: the pressed button; verdict: 1 = right, 0 = wrong. Anything but a team 1 to 3 with a

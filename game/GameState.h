@@ -21,6 +21,10 @@ private:
     qint32 m_flags[3] = {0, 0, 0};
 };
 
+// Scores stay within -ScoreLimit to ScoreLimit: far more than any game reaches, and far enough
+// from the 32-bit limits that no step of a game can overflow them.
+constexpr qint32 ScoreLimit = 1'000'000;
+
 // The scores and the question step: what a scored event changes, what the game file keeps
 // and what taking back an event restores.
 struct GameScores

@@ -1,11 +1,14 @@
 #include "ComPort.h"
 
+#include "DeviceTrail.h"
 #include "LowLatency.h"
 #include "PortLock.h"
 #include "PortName.h"
 #include "base/MonotonicClock.h"
 
 #include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +33,23 @@ bool setModemLine(QSerialPort &port, bool (QSerialPort::*setLine)(bool), bool on
     return noModemLines;
 }
 
+// A device of a group that may use it is opened by joining that group (dialout, as a rule);
+// the new group counts from the next login on.
+QString noAccessText(const QFileInfo &device)
+{
+    const QString path =
+        device.canonicalFilePath().isEmpty() ? device.filePath() : device.canonicalFilePath();
+    const QFileDevice::Permissions groupUse = QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    if ((device.permissions() & groupUse) != groupUse || device.group().isEmpty() ||
+        device.groupId() == 0)
+        return QStringLiteral("Нет доступа к порту %1: открыть его может только владелец (%2)")
+            .arg(path, device.owner());
+    return QStringLiteral("Нет доступа к порту %1: им пользуется группа %2. Добавьте "
+                          "пользователя в эту группу (sudo usermod -aG %2 %3) и войдите в "
+                          "систему заново")
+        .arg(path, device.group(), qEnvironmentVariable("USER", QStringLiteral("$USER")));
+}
+
 QString openFailureText(QSerialPort::SerialPortError error, const QString &devicePath)
 {
     switch (error) {
@@ -40,8 +60,9 @@ QString openFailureText(QSerialPort::SerialPortError error, const QString &devic
         // alike; only a device we could use is a locked one. A lock that outlived its program
         // and that Qt could not remove is no busy port: the host can put it right.
         const QFileInfo device(devicePath);
-        if (!device.isReadable() || !device.isWritable())
-            return setupFailureText();
+        if (::faccessat(AT_FDCWD, QFile::encodeName(devicePath).constData(), R_OK | W_OK,
+                        AT_EACCESS) != 0)
+            return noAccessText(device);
         const QString staleLock = staleLockFilePath(devicePath);
         if (!staleLock.isEmpty())
             return QStringLiteral("Порт заблокирован файлом %1, оставшимся от завершенной "
@@ -226,10 +247,14 @@ void ComPort::giveUpLostDevice()
 
 void ComPort::setMissing(bool missing)
 {
-    if (missing && mayReopenByItself(m_name))
-        m_watch.Start(portDevicePath(m_name));
-    else
+    if (missing && mayReopenByItself(m_name)) {
+        const QString devicePath = portDevicePath(m_name);
+        m_trail = DeviceTrail::of(devicePath);
+        const QString lockFile = portLockFilePath(devicePath);
+        m_watch.Start(devicePath, lockFile.isEmpty() ? QString() : QFileInfo(lockFile).path());
+    } else {
         m_watch.Stop();
+    }
     if (missing == m_missing)
         return;
     m_missing = missing;
@@ -238,6 +263,11 @@ void ComPort::setMissing(bool missing)
 
 void ComPort::reopen()
 {
+    // Another program's terminal at the number the console's had is not the console.
+    const DeviceTrail now = DeviceTrail::of(portDevicePath(m_name));
+    if (!DeviceTrail::mayReopen(m_trail, now))
+        return;
+    m_trail = now;
     if (openDevice().isEmpty())
         setMissing(false);
 }

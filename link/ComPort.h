@@ -12,6 +12,8 @@
 #include <memory>
 class SerialReader;
 #else
+#include "DeviceTrail.h"
+
 #include <QSerialPort>
 #endif
 
@@ -26,7 +28,7 @@ class SerialReader;
 // From Open to Close the port is wanted: when its opening fails or its device vanishes, it is
 // missing until it opens again. While missing, the link opens it by itself, silently, when a
 // device is at its name again (see PortWatch; mayReopenByItself names the ports it leaves to
-// the host).
+// the host, and DeviceTrail the pseudo-terminals it leaves alone).
 class ComPort : public QObject
 {
     Q_OBJECT
@@ -109,4 +111,8 @@ private:
     bool m_lost = false;
     bool m_missing = false;
     PortWatch m_watch;
+#ifndef Q_OS_WIN
+    // What the name led to when the port was last found missing or last tried.
+    DeviceTrail m_trail;
+#endif
 };

@@ -257,7 +257,7 @@ void ComPort::giveUpLostDevice()
 void ComPort::setMissing(bool missing)
 {
     if (missing && mayReopenByItself(m_name))
-        m_watch.Start(portDevicePath(m_name));
+        m_watch.Start(portDevicePath(m_name), QString());
     else
         m_watch.Stop();
     if (missing == m_missing)

@@ -40,8 +40,9 @@ QString staleLockFilePath(const QString &devicePath)
     QString application;
     if (path.isEmpty() || !QLockFile(path).getLockInfo(&pid, &hostName, &application))
         return QString();
-    // Whether a process of another machine runs cannot be told from here.
-    if (hostName != QSysInfo::machineHostName())
+    // Whether a process of another machine runs cannot be told from here. A lock that names
+    // no machine (the pid alone, in ten columns, as minicom and lockdev write it) is this one's.
+    if (!hostName.isEmpty() && hostName != QSysInfo::machineHostName())
         return QString();
     // A process of another user cannot be signalled, but it is running.
     const bool running = ::kill(pid_t(pid), 0) == 0 || errno == EPERM;

@@ -7,6 +7,10 @@ namespace {
 // Links of links are followed this far, so that a loop of them ends.
 constexpr int mostLinks = 8;
 
+// The spans between two tries while a device stays at the path: doubled at every try.
+constexpr int shortestRetryMs = 2000;
+constexpr int longestRetryMs = 60000;
+
 QStringList foldersDeciding(QString path)
 {
     QStringList folders;
@@ -25,17 +29,19 @@ QStringList foldersDeciding(QString path)
 
 PortWatch::PortWatch(QObject *parent) : QObject(parent)
 {
-    m_retry.setInterval(2000);
+    m_retry.setInterval(shortestRetryMs);
     connect(&m_folders, &QFileSystemWatcher::directoryChanged, this, &PortWatch::onFolderChanged);
     connect(&m_retry, &QTimer::timeout, this, &PortWatch::onRetry);
 }
 
 PortWatch::~PortWatch() = default;
 
-void PortWatch::Start(const QString &devicePath)
+void PortWatch::Start(const QString &devicePath, const QString &lockFolder)
 {
     m_path = devicePath;
+    m_lockFolder = lockFolder;
     watchFolders();
+    m_retry.setInterval(shortestRetryMs);
     if (QFileInfo::exists(m_path))
         m_retry.start();
     else
@@ -45,6 +51,7 @@ void PortWatch::Start(const QString &devicePath)
 void PortWatch::Stop()
 {
     m_path.clear();
+    m_lockFolder.clear();
     m_retry.stop();
     const QStringList watched = m_folders.directories();
     if (!watched.isEmpty())
@@ -53,7 +60,9 @@ void PortWatch::Stop()
 
 void PortWatch::watchFolders()
 {
-    const QStringList wanted = foldersDeciding(m_path);
+    QStringList wanted = foldersDeciding(m_path);
+    if (!m_lockFolder.isEmpty() && QFileInfo(m_lockFolder).isDir())
+        wanted << m_lockFolder;
     const QStringList watched = m_folders.directories();
     for (const QString &folder : watched) {
         if (!wanted.contains(folder))
@@ -74,16 +83,26 @@ void PortWatch::onFolderChanged()
         return;
     }
     // A device that stays there is told of in the retry's turn, however busy its folder.
-    if (m_retry.isActive())
+    if (m_retry.isActive()) {
+        retrySoon();
         return;
-    m_retry.start();
+    }
+    m_retry.start(shortestRetryMs);
     emit Present();
 }
 
 void PortWatch::onRetry()
 {
-    if (QFileInfo::exists(m_path))
-        emit Present();
-    else
+    if (!QFileInfo::exists(m_path)) {
         m_retry.stop();
+        return;
+    }
+    m_retry.setInterval(qMin(2 * m_retry.interval(), longestRetryMs));
+    emit Present();
+}
+
+void PortWatch::retrySoon()
+{
+    if (m_retry.remainingTime() > shortestRetryMs)
+        m_retry.start(shortestRetryMs);
 }

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <optional>
 
 namespace {
 
@@ -89,24 +88,27 @@ void LoadSettings(GameState &state, const QString &iniPath, SettingsForm &form)
 {
     ProfileFile ini(iniPath);
     const QFileInfo file(iniPath);
-    if (file.exists() && !file.isDir()) {
+    const bool readable = file.exists() && !file.isDir();
+    if (readable) {
         state.*comSetting.variable =
             ini.ReadString(section, comSetting.key, comSetting.defaultValue);
         for (const IntegerSetting *setting : integers)
             state.*setting->variable =
                 ini.ReadInteger(section, setting->key, setting->defaultValue);
     } else {
-        // Each variable is set only once its key is saved, so a failed write leaves the
-        // later ones at their start values.
-        ini.WriteString(section, comSetting.key, comSetting.defaultValue);
+        // The defaults are in effect whether or not they can be saved: a file that can be
+        // neither read nor made must not leave the window without settings.
         state.*comSetting.variable = comSetting.defaultValue;
-        for (const IntegerSetting *setting : integers) {
-            ini.WriteInteger(section, setting->key, setting->defaultValue);
+        for (const IntegerSetting *setting : integers)
             state.*setting->variable = setting->defaultValue;
-        }
     }
     form.clearPortBox();
     form.setPortBoxText(state.ComPortName);
+    if (!readable) {
+        ini.WriteString(section, comSetting.key, comSetting.defaultValue);
+        for (const IntegerSetting *setting : integers)
+            ini.WriteInteger(section, setting->key, setting->defaultValue);
+    }
 }
 
 void ApplySettings(GameState &state, const QString &iniPath, SettingsForm &form)
@@ -132,13 +134,19 @@ void ApplySettings(GameState &state, const QString &iniPath, SettingsForm &form)
     state.ComPortName = portName;
     state.TimeLimit = timeLimit;
     form.setPortName(state.ComPortName);
+    OpenPortAfterSettings(form, writeFailure);
+}
+
+void OpenPortAfterSettings(SettingsForm &form,
+                           const std::optional<EIniFileException> &settingsFailure)
+{
     try {
         form.openPort();
     } catch (const AppError &openFailure) {
-        if (!writeFailure)
+        if (!settingsFailure)
             throw;
-        throw AppError(writeFailure->message() + u'\n' + openFailure.message());
+        throw AppError(settingsFailure->message() + u'\n' + openFailure.message());
     }
-    if (writeFailure)
-        throw *writeFailure;
+    if (settingsFailure)
+        throw *settingsFailure;
 }

@@ -16,6 +16,12 @@ const QString section = QStringLiteral("game");
 // A small file: anything larger is not ours.
 constexpr qint64 largestFile = 4096;
 
+// A score a game can reach; anything beyond was not written by the program.
+bool isScore(const std::optional<qint32> &value)
+{
+    return value && *value >= -ScoreLimit && *value <= ScoreLimit;
+}
+
 std::optional<qint32> integerOf(const QByteArray &content, const QString &key)
 {
     const std::optional<QByteArray> text = ProfileText::value(content, section, key);
@@ -46,7 +52,7 @@ std::optional<GameScores> GameFile::unfinished() const
     const auto score2 = integerOf(content, QStringLiteral("score2"));
     const auto score3 = integerOf(content, QStringLiteral("score3"));
     const auto step = integerOf(content, QStringLiteral("step"));
-    if (!score1 || !score2 || !score3 || !step || *step < 0 || *step > 4)
+    if (!isScore(score1) || !isScore(score2) || !isScore(score3) || !step || *step < 0 || *step > 4)
         return std::nullopt;
     if (*score1 == 0 && *score2 == 0 && *score3 == 0 && *step == 0)
         return std::nullopt;

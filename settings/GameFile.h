@@ -19,7 +19,8 @@ public:
     const QString &path() const { return m_path; }
 
     // The scores of a game that a run left unfinished, when any was scored; nothing after a
-    // normal close, without a file or with a file that cannot be read.
+    // normal close, without a file, with a file that cannot be read or with a score no game
+    // reaches (beyond ScoreLimit).
     std::optional<GameScores> unfinished() const;
 
     // Both return false when the file cannot be written; the old one then stays as it was.

@@ -15,6 +15,15 @@ QString field(const QString &text)
     return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+// A text a spreadsheet would take for a formula gets a quote in front, as OWASP advises for CSV
+// files: a team named "=1+2" or "=HYPERLINK(…)" shows as it is instead of running. A tab or a
+// carriage return counts too, as a spreadsheet may drop it and read on. Numbers never come here.
+QString text(const QString &value)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    return !value.isEmpty() && formulaStarts.contains(value.front()) ? u'\'' + value : value;
+}
+
 QByteArray line(const QStringList &fields)
 {
     QStringList quoted;
@@ -49,15 +58,15 @@ void GameRecord::add(const Row &row)
     // Whole milliseconds towards the past, so that a moment never shows later than it was.
     const qint64 ns = row.stampNs - m_startNs;
     const qint64 ms = ns >= 0 ? ns / 1'000'000 : -((-ns + 999'999) / 1'000'000);
-    m_waiting +=
-        line({m_startedAt.addMSecs(ms).toString(QStringLiteral("HH:mm:ss")), seconds(ms), row.event,
-              row.team >= 1 && row.team <= 3 ? m_teams[row.team].name : QString(),
-              row.byte >= 0 ? QString::number(row.byte) : QString(),
-              row.counted == 1   ? QStringLiteral("да")
-              : row.counted == 0 ? QStringLiteral("нет")
-                                 : QString(),
-              QString::number(row.value), QString::number(row.scores[0]),
-              QString::number(row.scores[1]), QString::number(row.scores[2])});
+    m_waiting += line({m_startedAt.addMSecs(ms).toString(QStringLiteral("HH:mm:ss")), seconds(ms),
+                       text(row.event),
+                       row.team >= 1 && row.team <= 3 ? text(m_teams[row.team].name) : QString(),
+                       row.byte >= 0 ? QString::number(row.byte) : QString(),
+                       row.counted == 1   ? QStringLiteral("да")
+                       : row.counted == 0 ? QStringLiteral("нет")
+                                          : QString(),
+                       QString::number(row.value), QString::number(row.scores[0]),
+                       QString::number(row.scores[1]), QString::number(row.scores[2])});
 }
 
 bool GameRecord::flush()
@@ -84,7 +93,8 @@ bool GameRecord::create()
         "\xEF\xBB\xBF" +
         line({QStringLiteral("Время"), QStringLiteral("Секунды"), QStringLiteral("Событие"),
               QStringLiteral("Команда"), QStringLiteral("Байт"), QStringLiteral("Засчитан"),
-              QStringLiteral("Стоимость"), m_teams[1].name, m_teams[2].name, m_teams[3].name});
+              QStringLiteral("Стоимость"), text(m_teams[1].name), text(m_teams[2].name),
+              text(m_teams[3].name)});
     for (int n = 1; n < 100; ++n) {
         const QString path =
             n == 1 ? stem + QStringLiteral(".csv") : QStringLiteral("%1 (%2).csv").arg(stem).arg(n);

@@ -9,7 +9,8 @@
 
 // One game written down for a spreadsheet, one row per event, as a CSV file that Russian
 // locales open as it is: ";" between fields, UTF-8 with a byte order mark, CRLF line ends,
-// decimal commas, and a field holding ";", a quote or a line break in quotes. Rows wait in
+// decimal commas, and a field holding ";", a quote or a line break in quotes. A text that a
+// spreadsheet would take for a formula begins with a quote; numbers stay numbers. Rows wait in
 // memory and reach the file only when flushed, so that no write holds up a press.
 class GameRecord
 {

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,10 +60,73 @@ std::optional<QByteArray> linkTarget(QByteArray path)
     return std::nullopt;
 }
 
+// The mark between a file's name and the eight hexadecimal digits of a new file beside it:
+// "Quorvex.ini.new-0f3a9c21". Only names of that exact form are ever cleared as leftovers.
+const QByteArray temporaryMark = ".new-";
+constexpr qsizetype temporaryDigits = 8;
+
 // A name beside target for a new file.
 QByteArray temporaryName(const QByteArray &target)
 {
-    return target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    return target + temporaryMark +
+           QByteArray::number(QRandomGenerator::global()->generate(), 16)
+               .rightJustified(temporaryDigits, '0');
+}
+
+bool isTemporaryOf(const QByteArray &name, const QByteArray &fileName)
+{
+    const QByteArray prefix = fileName + temporaryMark;
+    if (name.size() != prefix.size() + temporaryDigits || !name.startsWith(prefix))
+        return false;
+    for (const char digit : name.sliced(prefix.size())) {
+        if (!((digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+// Locks a new file while it is made and put in place, so that another save, of this run or
+// another, never takes it for a leftover; a killed process's locks go with it. Where the file
+// system has no locks the save goes on: the clearing below needs one, so it clears nothing.
+void lockWhileWriting(int fd)
+{
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    (void)::fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+// Removes the new files that saves killed midway left beside target: names of the exact form
+// above, regular files of this user's, that no save holds locked. Anything else stays.
+void clearLeftovers(const QByteArray &target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : target.first(slash + 1);
+    const QByteArray fileName = target.sliced(slash + 1);
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        struct stat status;
+        if (!isTemporaryOf(entry->d_name, fileName) ||
+            ::fstatat(dirFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name,
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct flock lock = {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        struct stat opened;
+        if (::fstat(fd, &opened) == 0 && opened.st_ino == status.st_ino &&
+            opened.st_dev == status.st_dev && ::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 // A new empty file beside target. Where the system allows, it has no name until it is
@@ -164,13 +228,19 @@ bool WriteWholeFile(const QString &path, QByteArrayView content)
     if (fd < 0)
         return exists && errno == EACCES && rewriteInPlace(*target, content);
     // The old file's permission bits after the content: a write by anyone but root clears the
-    // set-user-ID and set-group-ID bits.
-    bool written = writeAt(fd, content, 0) && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) &&
-                   ::fsync(fd) == 0 && (!temporary.isEmpty() || giveName(fd, *target, temporary));
-    written = ::close(fd) == 0 && written;
-    if (written && ::rename(temporary.constData(), target->constData()) == 0)
-        return true;
-    if (!temporary.isEmpty())
+    // set-user-ID and set-group-ID bits. The file stays open, and so locked, until it is in
+    // place; once fsync has confirmed it, closing can lose nothing.
+    lockWhileWriting(fd);
+    const bool placed = writeAt(fd, content, 0) &&
+                        (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && ::fsync(fd) == 0 &&
+                        (!temporary.isEmpty() || giveName(fd, *target, temporary)) &&
+                        ::rename(temporary.constData(), target->constData()) == 0;
+    if (!placed && !temporary.isEmpty())
         ::unlink(temporary.constData());
-    return false;
+    ::close(fd);
+    // Between naming the new file and putting it in place, a kill leaves it behind: the next
+    // save clears it.
+    if (placed)
+        clearLeftovers(*target);
+    return placed;
 }

@@ -134,6 +134,7 @@ private slots:
     void loadCreatesDefaults();
     void loadReads_data();
     void loadReads();
+    void loadWriteFailure_data();
     void loadWriteFailure();
     void apply_data();
     void apply();
@@ -243,9 +244,30 @@ void TestBootAndSave::loadReads()
     QCOMPARE(readAll(iniPath()), content);
 }
 
+// A settings file that can be neither read nor made: the defaults are in effect and in the
+// port box all the same, and the failure is raised after.
+void TestBootAndSave::loadWriteFailure_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder of the file a regular file") << "plain";
+    QTest::newRow("file a folder") << "folder";
+    QTest::newRow("file a link that loops") << "loop";
+}
+
 void TestBootAndSave::loadWriteFailure()
 {
-    const QString path = unwritablePath();
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Quorvex.ini"));
+    if (kind == u"plain") {
+        QVERIFY(writeAll(dir.filePath("plain"), "a regular file"));
+        path = dir.filePath("plain/Quorvex.ini");
+    } else if (kind == u"folder") {
+        QVERIFY(QDir(dir.path()).mkdir("Quorvex.ini"));
+    } else {
+        QVERIFY(QFile::link(dir.filePath("loop"), path));
+        QVERIFY(QFile::link(path, dir.filePath("loop")));
+    }
     m_form.portText = "designed";
     try {
         LoadSettings(m_state, path, m_form);
@@ -253,12 +275,12 @@ void TestBootAndSave::loadWriteFailure()
     } catch (const EIniFileException &error) {
         QCOMPARE(error.message(), "Unable to write to " + path);
     }
-    QCOMPARE(m_state.ComPortName, QString());
+    QCOMPARE(m_state.ComPortName, QStringLiteral("COM1"));
     QCOMPARE(m_state.SoundOn, 0);
-    QCOMPARE(m_state.TimeLimit, 0);
-    QCOMPARE(m_state.GameType, 0);
-    QVERIFY(m_form.calls.isEmpty());
-    QCOMPARE(m_form.portText, QStringLiteral("designed"));
+    QCOMPARE(m_state.TimeLimit, 60);
+    QCOMPARE(m_state.GameType, 2);
+    QCOMPARE(m_form.calls, QStringList({"clearPortBox", "setPortBoxText COM1"}));
+    QCOMPARE(m_form.portText, QStringLiteral("COM1"));
 }
 
 void TestBootAndSave::apply_data()

@@ -1,10 +1,13 @@
 #include "base/MonotonicClock.h"
 #include "link/ComPort.h"
+#include "link/DeviceTrail.h"
 #include "link/PortLock.h"
+#include "link/PortWatch.h"
 #include "testsupport/ProcessCpu.h"
 #include "testsupport/PtyPair.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QScopeGuard>
@@ -13,7 +16,9 @@
 #include <QTest>
 #include <ctime>
 #include <functional>
+#include <grp.h>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +52,37 @@ bool leaveStaleLock(const QString &lockPath)
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
            WEXITSTATUS(status) == 0;
+}
+
+// Leaves a lock on a device as minicom and lockdev write it, the pid alone in ten columns, of a
+// program that has ended.
+bool leavePlainStaleLock(const QString &lockPath)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    if (child <= 0 || ::waitpid(child, &status, 0) != child)
+        return false;
+    QFile lock(lockPath);
+    return lock.open(QIODevice::WriteOnly) &&
+           lock.write(QByteArray::number(child).rightJustified(10, ' ') + '\n') == 11;
+}
+
+// A pseudo-terminal at the path another one had, once that one is gone: the system gives its
+// number to the next terminal opened. Null when other programs took the number first.
+std::unique_ptr<PtyPair> terminalAt(const QString &slavePath)
+{
+    std::vector<std::unique_ptr<PtyPair>> others;
+    for (int tries = 0; tries < 32; ++tries) {
+        auto pty = std::make_unique<PtyPair>();
+        if (!pty->isOpen())
+            return nullptr;
+        if (pty->slavePath() == slavePath)
+            return pty;
+        others.push_back(std::move(pty));
+    }
+    return nullptr;
 }
 
 // While it lives, this process acts as the user nobody, for whom the lock files that root
@@ -269,10 +305,17 @@ private slots:
         QTest::newRow("path too long for the lock file") << "long" << noSuchPort;
         // Another user's lock file in the shared lock folder.
         QTest::newRow("lock of a running program") << "live lock" << busy;
-        QTest::newRow("lock left by an ended program")
-            << "stale lock"
-            << QStringLiteral("Порт заблокирован файлом %1, оставшимся от завершенной программы; "
-                              "удалите этот файл");
+        const QString stale = QStringLiteral("Порт заблокирован файлом %1, оставшимся от "
+                                             "завершенной программы; удалите этот файл");
+        QTest::newRow("lock left by an ended program") << "stale lock" << stale;
+        QTest::newRow("lock left by an ended program, pid alone") << "plain stale lock" << stale;
+        // A device of the group dialout, for a user not in it.
+        QTest::newRow("device this user may not open")
+            << "no access"
+            << QStringLiteral("Нет доступа к порту %1: им пользуется группа dialout. Добавьте "
+                              "пользователя в эту группу (sudo usermod -aG dialout %2) и войдите "
+                              "в систему заново")
+                   .arg("%1", qEnvironmentVariable("USER", QStringLiteral("$USER")));
     }
 
     void openFailures()
@@ -321,18 +364,30 @@ private slots:
             if (kind == "live lock") {
                 QVERIFY(live.tryLock());
             } else {
-                QVERIFY(leaveStaleLock(live.fileName()));
+                QVERIFY(kind == "plain stale lock" ? leavePlainStaleLock(live.fileName())
+                                                   : leaveStaleLock(live.fileName()));
                 text = text.arg(live.fileName());
             }
+        } else if (kind == "no access") {
+            if (::geteuid() != 0)
+                QSKIP("needs root to give a device to a group");
+            const group *dialout = ::getgrnam("dialout");
+            if (!dialout)
+                QSKIP("no group dialout on this system");
+            name = free.slavePath();
+            QVERIFY(::chown(qPrintable(name), 0, dialout->gr_gid) == 0);
+            QVERIFY(::chmod(qPrintable(name), 0660) == 0);
+            text = text.arg(name);
         }
 
         ComPort second;
         second.SetPort(name);
-        if (kind.endsWith("lock")) {
+        if (kind.endsWith("lock") || kind == "no access") {
             const AsNobody nobody;
             QVERIFY(nobody.ok);
             QCOMPARE(errorOf([&] { second.Open(); }), text);
-            QVERIFY(QFile::exists(live.fileName()));
+            if (kind.endsWith("lock"))
+                QVERIFY(QFile::exists(live.fileName()));
         } else {
             QCOMPARE(errorOf([&] { second.Open(); }), text);
         }
@@ -496,6 +551,95 @@ private slots:
         QCOMPARE(missing.count(), 1);
         port.Close();
         QVERIFY(!port.Missing());
+    }
+
+    // A name that leads to a pseudo-terminal is opened again by itself only when it leads to
+    // the terminal the port had, or was pointed anew: the terminal's number goes to the next
+    // terminal opened anywhere, which is another program's.
+    void trailDecidesReopening_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("reopens");
+        QTest::newRow("another terminal at the number, through a link") << "link" << false;
+        QTest::newRow("another terminal at the number, through /proc/self/root") << "proc" << false;
+        QTest::newRow("link made anew") << "link made anew" << true;
+        QTest::newRow("the same terminal, let go") << "same" << true;
+        QTest::newRow("a device that is no terminal") << "folder" << true;
+    }
+
+    void trailDecidesReopening()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, reopens);
+        QTemporaryDir dir;
+        auto console = std::make_unique<PtyPair>();
+        const QString number = console->slavePath();
+        QString name = dir.filePath(QStringLiteral("console"));
+        if (kind == "proc")
+            name = QStringLiteral("/proc/self/root") + number;
+        else if (kind == "folder")
+            name = dir.path();
+        else
+            QVERIFY(QFile::link(number, name));
+
+        if (kind == "same" || kind == "folder") {
+            const DeviceTrail before = DeviceTrail::of(name);
+            QCOMPARE(DeviceTrail::mayReopen(before, DeviceTrail::of(name)), reopens);
+            return;
+        }
+        console.reset();
+        const DeviceTrail before = DeviceTrail::of(name);
+        const auto other = terminalAt(number);
+        if (!other)
+            QSKIP("other programs took the terminal's number first");
+        if (kind == "link made anew") {
+            QVERIFY(QFile::remove(name));
+            QVERIFY(QFile::link(number, name));
+        }
+        QCOMPARE(DeviceTrail::mayReopen(before, DeviceTrail::of(name)), reopens);
+    }
+
+    // The console's terminal closes and another program's terminal gets its number: the port
+    // stays missing until the host points its name anew.
+    void anotherProgramsTerminalIsLeftAlone()
+    {
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("console"));
+        auto console = std::make_unique<PtyPair>();
+        const QString number = console->slavePath();
+        QVERIFY(QFile::link(number, link));
+        ComPort port;
+        port.SetPort(link);
+        port.Open();
+        console->closeMaster();
+        QTRY_VERIFY(port.Missing());
+        console.reset();
+        const auto other = terminalAt(number);
+        if (!other)
+            QSKIP("other programs took the terminal's number first");
+        // Past the watch's first try; nothing is there to wait for.
+        QTest::qWait(3000);
+        QVERIFY(!port.Connected());
+
+        QVERIFY(QFile::remove(link));
+        QVERIFY(QFile::link(number, link));
+        QTRY_VERIFY(port.Connected());
+    }
+
+    // A device that is there but cannot be opened is tried at ever longer spans.
+    void watchTriesLessOftenWhileNothingChanges()
+    {
+        QTemporaryDir dir;
+        PortWatch watch;
+        QSignalSpy present(&watch, &PortWatch::Present);
+        QElapsedTimer clock;
+        clock.start();
+        watch.Start(dir.path(), QString());
+        QVERIFY(present.wait(60000));
+        const qint64 first = clock.elapsed();
+        QVERIFY(present.wait(60000));
+        const qint64 span = clock.elapsed() - first;
+        QVERIFY2(span >= 3500, qPrintable(QStringLiteral("tried again %1 ms on").arg(span)));
     }
 
 private:

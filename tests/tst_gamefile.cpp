@@ -46,6 +46,14 @@ void TestGameFile::unfinished_data()
         << QByteArray(game).replace("step=3", "step=5") << false << QList<int>();
     QTest::newRow("not a number") << QByteArray(game).replace("score2=10", "score2=ten") << false
                                   << QList<int>();
+    QTest::newRow("score at the limit") << QByteArray(game).replace("score1=-20", "score1=-1000000")
+                                        << true << QList<int>{-1000000, 10, 30, 3};
+    QTest::newRow("score beyond the limit")
+        << QByteArray(game).replace("score2=10", "score2=1000001") << false << QList<int>();
+    QTest::newRow("greatest 32-bit score")
+        << QByteArray(game).replace("score1=-20", "score1=2147483647") << false << QList<int>();
+    QTest::newRow("least 32-bit score")
+        << QByteArray(game).replace("score3=30", "score3=-2147483648") << false << QList<int>();
     QTest::newRow("too large to be ours") << game + QByteArray(5000, ';') << false << QList<int>();
 }
 
@@ -73,7 +81,7 @@ void TestGameFile::savedGameReadsBack()
     // The data folder is made on the first save.
     GameFile file(dir.filePath("data/Quorvex/game.ini"));
     GameState state;
-    state.Score1 = -2147483647 - 1;
+    state.Score1 = -ScoreLimit;
     state.Score3 = 50;
     state.QuestionStep = 4;
     QVERIFY(file.save(state));

@@ -35,6 +35,8 @@ class TestGameRecord : public QObject
 
 private slots:
     void spreadsheetFile();
+    void formulasStayText_data();
+    void formulasStayText();
     void rowsWaitForTheFlush();
     void gamesOfOneSecondKeepBoth();
     void unwritableFolderOrFullDisk_data();
@@ -72,6 +74,43 @@ void TestGameRecord::spreadsheetFile()
              "20:16:18;75,999;время вышло;;;;20;0;-10;0\r\n"
              "20:16:23;80,000;отмена;Команда 2;;;10;0;0;0\r\n"
              "20:15:02;-0,002;байт;Совы;1;нет;10;1230;-40;0\r\n");
+}
+
+// A team's name that a spreadsheet would run as a formula is written as text, in the heading
+// and in the rows; the scores beside it, negative ones too, stay numbers.
+void TestGameRecord::formulasStayText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("cell");
+
+    QTest::newRow("sum") << "=1+2" << QByteArray("'=1+2");
+    QTest::newRow("function after @") << "@SUM(1;2)" << QByteArray("\"'@SUM(1;2)\"");
+    QTest::newRow("link") << "=HYPERLINK(\"http://example.com\";\"x\")"
+                          << QByteArray("\"'=HYPERLINK(\"\"http://example.com\"\";\"\"x\"\")\"");
+    QTest::newRow("command") << "=cmd|' /C calc'!A0" << QByteArray("'=cmd|' /C calc'!A0");
+    QTest::newRow("plus") << "+7" << QByteArray("'+7");
+    QTest::newRow("minus") << "-5+1" << QByteArray("'-5+1");
+    QTest::newRow("tab first") << "\t=1+2" << QByteArray("'\t=1+2");
+    QTest::newRow("carriage return first") << "\r=1+2" << QByteArray("\"'\r=1+2\"");
+    QTest::newRow("sign inside") << "Совы=1+2" << QByteArray("Совы=1+2");
+    QTest::newRow("space first") << " =1" << QByteArray(" =1");
+}
+
+void TestGameRecord::formulasStayText()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, cell);
+
+    QTemporaryDir dir;
+    Teams named;
+    named[2].name = name;
+    GameRecord record(dir.filePath("games"), named, began, startNs);
+    record.add(row(12000, "неверно", 2, -1, -1, 10, {0, -10, 0}));
+    QVERIFY(record.flush());
+    QCOMPARE(readAll(record.path()),
+             "\xEF\xBB\xBF"
+             "Время;Секунды;Событие;Команда;Байт;Засчитан;Стоимость;Команда 1;" +
+                 cell + ";Команда 3\r\n20:15:15;12,000;неверно;" + cell + ";;;10;0;-10;0\r\n");
 }
 
 void TestGameRecord::rowsWaitForTheFlush()

@@ -3,8 +3,10 @@
 #include "settings/ProfileFile.h"
 #include "testsupport/Files.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -88,6 +90,8 @@ private slots:
     void unusualFile();
     void writeKeepsPermissions_data();
     void writeKeepsPermissions();
+    void leftoversCleared_data();
+    void leftoversCleared();
     void fullDisk_data();
     void fullDisk();
     void fullFileSystem();
@@ -531,6 +535,77 @@ void TestProfileFile::writeKeepsPermissions()
     struct stat status;
     QCOMPARE(::stat(path.constData(), &status), 0);
     QCOMPARE(int(status.st_mode & 07777), mode >= 0 ? mode : int(0666 & ~mask));
+}
+
+// A save killed after naming its new file leaves it behind; the next save clears it, and only
+// it: nothing of another name or kind, nothing another user owns, no new file of a save that
+// is still going on (locked while it is made).
+void TestProfileFile::leftoversCleared_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("cleared");
+
+    const QString leftover = QStringLiteral("Quorvex.ini.new-0123abcd");
+    QTest::newRow("left by a killed save") << leftover << "file" << true;
+    QTest::newRow("of a save going on") << leftover << "locked" << false;
+    QTest::newRow("another user's") << leftover << "foreign" << false;
+    QTest::newRow("a link so named") << leftover << "link" << false;
+    QTest::newRow("a folder so named") << leftover << "folder" << false;
+    QTest::newRow("a pipe so named") << leftover << "pipe" << false;
+    QTest::newRow("another file's") << "Other.ini.new-0123abcd"
+                                    << "file" << false;
+    QTest::newRow("the user's backup") << "Quorvex.ini.bak"
+                                       << "file" << false;
+    QTest::newRow("seven digits") << "Quorvex.ini.new-0123abc"
+                                  << "file" << false;
+    QTest::newRow("capital digits") << "Quorvex.ini.new-0123ABCD"
+                                    << "file" << false;
+}
+
+void TestProfileFile::leftoversCleared()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, cleared);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Quorvex.ini");
+    const QString entry = dir.filePath(name);
+    const QByteArray entryName = QFile::encodeName(entry);
+    QVERIFY(writeAll(path, "[setting]\ncom=COM1\n"));
+    QVERIFY(writeAll(dir.filePath("other"), "another file"));
+    int held = -1;
+    const auto release = qScopeGuard([&] {
+        if (held >= 0)
+            ::close(held);
+    });
+    if (kind == u"link") {
+        QVERIFY(QFile::link("other", entry));
+    } else if (kind == u"folder") {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    } else if (kind == u"pipe") {
+        QCOMPARE(::mkfifo(entryName.constData(), 0600), 0);
+    } else {
+        QVERIFY(writeAll(entry, "[setting]\ncom=COM3\n"));
+    }
+    if (kind == u"locked") {
+        held = ::open(entryName.constData(), O_WRONLY | O_CLOEXEC);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        QCOMPARE(::fcntl(held, F_OFD_SETLK, &lock), 0);
+    } else if (kind == u"foreign" &&
+               ::chown(entryName.constData(), ::geteuid() == 65534 ? 65533 : 65534, -1) != 0) {
+        QSKIP("needs root to give a file to another user");
+    }
+    QMap<QString, QByteArray> expected = entriesOf(dir.path());
+    if (cleared)
+        expected.remove(entry);
+    expected[path] = "file [setting]\ncom=COM4\n";
+
+    ProfileFile(path).WriteString("setting", "com", "COM4");
+    QCOMPARE(entriesOf(dir.path()), expected);
 }
 
 // A disk that fills up during a save: the file keeps its old bytes and no temporary file is

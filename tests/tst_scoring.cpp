@@ -116,24 +116,32 @@ void TestScoring::verdictWithoutTeamScoresNothing_data()
 {
     QTest::addColumn<int>("team");
     QTest::addColumn<int>("verdict");
+    QTest::addColumn<int>("before"); // team 1's score before the verdict
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("score1");
 
-    QTest::newRow("team 0") << 0 << 1 << 0 << 0;
-    QTest::newRow("team 4") << 4 << 1 << 0 << 0;
-    QTest::newRow("team 255") << 255 << 0 << 0 << 0;
-    QTest::newRow("verdict 2") << 1 << 2 << 0 << 0;
-    QTest::newRow("right") << 1 << 1 << 1 << 10;
-    QTest::newRow("wrong") << 1 << 0 << 1 << -10;
+    QTest::newRow("team 0") << 0 << 1 << 0 << 0 << 0;
+    QTest::newRow("team 4") << 4 << 1 << 0 << 0 << 0;
+    QTest::newRow("team 255") << 255 << 0 << 0 << 0 << 0;
+    QTest::newRow("verdict 2") << 1 << 2 << 0 << 0 << 0;
+    QTest::newRow("right") << 1 << 1 << 0 << 1 << 10;
+    QTest::newRow("wrong") << 1 << 0 << 0 << 1 << -10;
+    QTest::newRow("right near the limit") << 1 << 1 << 999995 << 1 << 1000000;
+    QTest::newRow("right at the limit") << 1 << 1 << 1000000 << 1 << 1000000;
+    QTest::newRow("wrong at the limit") << 1 << 0 << -1000000 << 1 << -1000000;
+    QTest::newRow("right at the greatest 32-bit score") << 1 << 1 << 2147483647 << 1 << 1000000;
+    QTest::newRow("wrong at the least 32-bit score") << 1 << 0 << -2147483647 - 1 << 1 << -1000000;
 }
 
 void TestScoring::verdictWithoutTeamScoresNothing()
 {
     QFETCH(int, team);
     QFETCH(int, verdict);
+    QFETCH(int, before);
 
     GameState state;
     state.GameType = 1;
+    state.Score1 = before;
     ApplyVerdict(state, team, verdict);
     QTEST(int(state.QuestionStep), "step");
     QTEST(int(state.Score1), "score1");

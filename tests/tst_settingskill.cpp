@@ -1,5 +1,6 @@
 #include "settings/ProfileFile.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -36,6 +37,12 @@ const QList<std::pair<QString, QStringList>> savedValues = {
     {"type", {"1", "2"}},
 };
 
+QStringList entriesOf(const QTemporaryDir &dir)
+{
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 int killRuns()
 {
     bool ok = false;
@@ -46,7 +53,8 @@ int killRuns()
 } // namespace
 
 // Kills a process that keeps saving the settings at many different moments: every time the
-// file must still hold all four settings and every foreign line as it was.
+// file must still hold all four settings and every foreign line as it was, and after the next
+// save nothing else may be left beside it.
 class TestSettingsKill : public QObject
 {
     Q_OBJECT
@@ -69,6 +77,7 @@ void TestSettingsKill::killedWhileSaving()
     }
 
     const int runs = killRuns();
+    int leftBehind = 0; // kills after which more than the file was there
     QRandomGenerator random(20240601);
     QElapsedTimer clock;
     clock.start();
@@ -93,8 +102,17 @@ void TestSettingsKill::killedWhileSaving()
         QFile file(iniPath);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), expected);
+        if (entriesOf(dir) != QStringList{"Quorvex.ini"})
+            ++leftBehind;
     }
-    qInfo("%d kills in %lld ms", runs, clock.elapsed());
+    const qint64 elapsed = clock.elapsed();
+
+    // A kill between naming the new file and putting it in place leaves that file behind; the
+    // next save clears it.
+    ProfileFile(iniPath).WriteString("setting", "com", "COM3");
+    QCOMPARE(entriesOf(dir), QStringList{"Quorvex.ini"});
+    qInfo("%d kills in %lld ms, %d of them left a new file until the next save", runs, elapsed,
+          leftBehind);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsKill)

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -47,11 +48,11 @@ private slots:
     void errorBoxText_data();
     void errorBoxText();
     void errorBoxLooksAsDesigned();
-    void unwritableSettingsFolder();
     void missingPort();
     void missingPortIsWatched_data();
     void missingPortIsWatched();
     void refusedPortName();
+    void firstStartWithCom1_data();
     void firstStartWithCom1();
     void closeFailsWhilePortCannotClose();
     void closingWithDialogUpEndsProgram();
@@ -129,32 +130,6 @@ void TestStartup::errorBoxLooksAsDesigned()
     QCOMPARE(box.text, "Порт занят другой программой.");
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QStringList{"OK"});
-}
-
-// The settings file cannot be created: the first error ends the window's creation, which
-// then comes up as designed, with the port closed.
-void TestStartup::unwritableSettingsFolder()
-{
-    QTemporaryDir dir;
-    const QString notAFolder = writeSettings(dir, "a regular file");
-    const QString path = notAFolder + QStringLiteral("/Quorvex.ini");
-
-    BoxAnswerer watcher;
-    GameState state;
-    const std::unique_ptr<TForm1> form = StartUp(state, path);
-    QCOMPARE(watcher.boxes.size(), 1);
-    QCOMPARE(watcher.boxes.first().text, "Unable to write to " + path + ".");
-    QVERIFY(form->isVisible());
-    QVERIFY(!control<ComPort>(form.get(), "BComPort1")->Connected());
-    QCOMPARE(control<QComboBox>(form.get(), "ComboBox1")->currentText(), QString());
-    QCOMPARE(control<QComboBox>(form.get(), "ComboBox1")->count(), 0);
-    QCOMPARE(control<QLineEdit>(form.get(), "Edit1")->text(), QString());
-    QCOMPARE(control<QLabel>(form.get(), "Label6")->text(), QString());
-    for (QRadioButton *radio : form->findChildren<QRadioButton *>())
-        QVERIFY(!radio->isChecked());
-    QCOMPARE(state.TimeLimit, 0);
-    QCOMPARE(state.ComPortName, QString());
-    QVERIFY(form->findChild<TForm2 *>());
 }
 
 void TestStartup::missingPort()
@@ -246,32 +221,85 @@ void TestStartup::refusedPortName()
     }
 }
 
+// Settings the start cannot read: none yet, which it saves, or a file it can neither read nor
+// make, which it reports. Either way the window comes up with the defaults and the console on
+// the default port, and the game plays; "Применить настройки" reports a file it cannot write
+// and keeps the console.
+void TestStartup::firstStartWithCom1_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("no settings file") << "missing";
+    QTest::newRow("settings file a folder") << "folder";
+    QTest::newRow("settings file a link that loops") << "loop";
+    QTest::newRow("settings folder a regular file") << "plain";
+}
+
 // COM1 is the machine's first serial port. Here it is a pseudo-terminal bound over its
 // device in a mount namespace of this test's own, so the real device is never opened; the
 // namespace has its own lock folder too, so no other program's lock on COM1 is seen.
 void TestStartup::firstStartWithCom1()
 {
+    QFETCH(QString, kind);
     PtyPair pty;
     struct stat ptyStat, com1Stat;
     if (::stat(qPrintable(pty.slavePath()), &ptyStat) != 0 || ::stat("/dev/ttyS0", &com1Stat) != 0)
         QSKIP("needs a pseudo-terminal and a /dev/ttyS0 to stand it in for");
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount(qPrintable(pty.slavePath()), "/dev/ttyS0", nullptr, MS_BIND, nullptr) != 0)
-        QSKIP("needs a mount namespace of its own (root)");
+    // The namespace is made once: the program's threads keep a process from leaving its
+    // namespace again. Each case binds its own terminal, and takes it away at its end.
+    static bool ownNamespace = false;
+    if (!ownNamespace) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            QSKIP("needs a mount namespace of its own (root)");
+        ownNamespace = true;
+        QVERIFY(::mount("tmpfs", "/run/lock", "tmpfs", 0, nullptr) == 0);
+    }
+    QVERIFY(::mount(qPrintable(pty.slavePath()), "/dev/ttyS0", nullptr, MS_BIND, nullptr) == 0);
+    const auto unbind = qScopeGuard([] { ::umount2("/dev/ttyS0", MNT_DETACH); });
     QVERIFY(::stat("/dev/ttyS0", &com1Stat) == 0 && com1Stat.st_rdev == ptyStat.st_rdev);
-    QVERIFY(::mount("tmpfs", "/run/lock", "tmpfs", 0, nullptr) == 0);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Quorvex.ini"));
+    QString path = dir.filePath(QStringLiteral("Quorvex.ini"));
+    if (kind == u"folder") {
+        QVERIFY(QDir(dir.path()).mkdir("Quorvex.ini"));
+    } else if (kind == u"loop") {
+        QVERIFY(QFile::link(dir.filePath("loop"), path));
+        QVERIFY(QFile::link(path, dir.filePath("loop")));
+    } else if (kind == u"plain") {
+        path = writeSettings(dir, "a regular file") + QStringLiteral("/Quorvex.ini");
+    }
+    const QStringList errors =
+        kind == u"missing" ? QStringList() : QStringList{"Unable to write to " + path + "."};
+
     BoxAnswerer watcher;
     GameState state;
     const std::unique_ptr<TForm1> form = StartUp(state, path);
-    QCOMPARE(watcher.boxes.size(), 0);
+    QCOMPARE(watcher.texts(), errors);
+    QVERIFY(form->isVisible());
     QVERIFY(control<ComPort>(form.get(), "BComPort1")->Connected());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), "[setting]\ncom=COM1\nsound=0\ntime=60\ntype=2\n");
+    QStringList ports;
+    ListSerialPorts(ports);
+    QCOMPARE(control<QComboBox>(form.get(), "ComboBox1")->count(), ports.size());
+    QCOMPARE(control<QComboBox>(form.get(), "ComboBox1")->currentText(), "COM1");
+    QCOMPARE(control<QLineEdit>(form.get(), "Edit1")->text(), "60");
+    QCOMPARE(control<QLabel>(form.get(), "Label6")->text(), "60 c");
+    QVERIFY(control<QRadioButton>(form.get(), "RadioButton6")->isChecked());
+    QVERIFY(control<QRadioButton>(form.get(), "RadioButton2")->isChecked());
+    QCOMPARE(state.ComPortName, "COM1");
+    QCOMPARE(state.TimeLimit, 60);
+    QCOMPARE(state.TimeLeft, 60);
+    QCOMPARE(state.GameType, 2);
+    QCOMPARE(state.SoundOn, 0);
+    if (kind == u"missing")
+        QCOMPARE(readAll(path), "[setting]\ncom=COM1\nsound=0\ntime=60\ntype=2\n");
+
+    control<QPushButton>(form.get(), "Button2")->click();
+    QCOMPARE(watcher.texts(), errors + errors);
+    QVERIFY(control<ComPort>(form.get(), "BComPort1")->Connected());
+    control<QPushButton>(form.get(), "Button3")->click();
+    pty.send(QByteArray(1, 2));
+    QTRY_VERIFY(form->findChild<TForm2 *>()->isVisible());
+    QCOMPARE(state.DialogTeam, 2);
 }
 
 // Closing asks the port to close first; when that fails the window stays open.

@@ -36,12 +36,14 @@ inline Scores scoresOf(const GameState &s)
 }
 
 // The scores after a scored event: the cycle moves on, and team (if any) gains (sign 1) or
-// loses (sign -1) the new value, or neither (sign 0).
+// loses (sign -1) the new value, or neither (sign 0), held at ScoreLimit.
 inline Scores scored(Scores scores, int team, int sign)
 {
     ++scores.step;
-    if (team != 0)
-        scores.score[team] += sign * 10 * scores.step;
+    if (team != 0) {
+        scores.score[team] =
+            qBound(-ScoreLimit, scores.score[team] + sign * 10 * scores.step, ScoreLimit);
+    }
     scores.step %= 5;
     return scores;
 }

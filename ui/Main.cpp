@@ -263,10 +263,17 @@ void TForm1::FormCreate()
     // First, so that the host's choices beyond the console come back whatever fails below: a
     // console that is not plugged in yet, a settings file that cannot be written.
     m_extras->load();
-    LoadSettings(m_state, m_settingsPath, *this);
+    // Settings that can be neither read nor saved leave the defaults in effect: the window is
+    // set up and the console opened all the same, and the failure is told after.
+    std::optional<EIniFileException> settingsFailure;
+    try {
+        LoadSettings(m_state, m_settingsPath, *this);
+    } catch (const EIniFileException &error) {
+        settingsFailure = error;
+    }
     SetupWindow(*this, m_state);
     ListPortsInto(ComboBox1);
-    OpenPort(*BComPort1);
+    OpenPortAfterSettings(*this, settingsFailure);
 }
 
 void TForm1::FormClose()

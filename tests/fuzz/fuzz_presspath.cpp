@@ -79,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     s.TimeLimit = input.ConsumeIntegral<qint32>();
     s.SoundOn = input.ConsumeBool() ? 1 : 0;
     s.GameType = input.ConsumeBool() ? 1 : 2;
+    // The scores of a game taken over, as the game file lets them be.
+    for (int team = 1; team <= 3; ++team)
+        s.score(team) = qBound(-ScoreLimit, input.ConsumeIntegral<qint32>(), ScoreLimit);
     SetupQuestion(s);
     int dialogTeam = 0; // the press the dialog shows, not judged yet
 

@@ -113,15 +113,18 @@ for name, (kind, content, form, cr) in FILES.items():
             data.int32(-2147483648)
     write("profilefile", name, data.bytes())
 
-# Question logic: time limit, sound, mode, then events by their number in the target.
+# Question logic: time limit, sound, mode, the three scores of a game taken over, then events
+# by their number in the target.
 START, STOP, TICK, SLIDE, BYTES, NO, YES, CLOSE, SETTINGS, SCORE, ABOUT, SOUND, MODE, LIMIT = range(14)
 
 
-def game(name, limit, sound, mode, events):
+def game(name, limit, sound, mode, events, scores=(0, 0, 0)):
     data = Input()
     data.int32(limit)
     data.byte(sound)
     data.byte(mode)
+    for score in scores:
+        data.int32(score)
     for event in events:
         kind, *args = event if isinstance(event, tuple) else (event,)
         data.byte(kind)
@@ -153,3 +156,7 @@ game("panels", 60, 0, 0, [SETTINGS, (SLIDE, 2), (SLIDE, 2), SETTINGS, (SLIDE, 3)
 game("frozen-dialog", 10, 0, 1, [START, press(0, 255, 3), CLOSE, START, START, press(3), START,
                                  press(2), NO, (LIMIT, -5), STOP, START, TICK, START, START, TICK])
 game("expiry", 2, 1, 0, [START, TICK, TICK, press(1), YES, (SOUND, 0), (MODE, 1), START, TICK])
+# A game taken over at the score limits and beyond them: right and wrong answers hold there.
+game("score-limits", 60, 0, 1, [START, press(1), YES, START, press(2), NO, START, press(3), YES,
+                                START, press(1), YES, START, press(2), NO],
+     scores=(999990, -2147483648, 2147483647))
