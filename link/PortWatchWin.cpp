@@ -2,9 +2,10 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <dbt.h>
 #include <functional>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <dbt.h>
 
 // Tells of WM_DEVICECHANGE, which Windows sends to every top-level window when a device such
 // as a serial adapter comes or goes.
