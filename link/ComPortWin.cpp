@@ -65,11 +65,8 @@ bool setUpLine(HANDLE device)
     line.fRtsControl = RTS_CONTROL_ENABLE;
     if (!SetCommState(device, &line))
         return false;
-    // A read returns as soon as a byte is there, and waits for the first one without end.
+    // No timeouts: a read waits until it has all it asked for (SerialReader asks for one byte).
     COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-    timeouts.ReadTotalTimeoutConstant = MAXDWORD - 1;
     return SetCommTimeouts(device, &timeouts) && setModemLine(device, SETDTR) &&
            setModemLine(device, SETRTS);
 }

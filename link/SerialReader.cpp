@@ -19,32 +19,43 @@ SerialReader::~SerialReader()
 
 void SerialReader::run()
 {
-    OVERLAPPED read{};
-    read.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     char buffer[256];
     for (;;) {
-        ResetEvent(read.hEvent);
         DWORD count = 0;
-        if (!ReadFile(m_device, buffer, sizeof buffer, &count, &read)) {
-            if (GetLastError() != ERROR_IO_PENDING)
-                break;
-            const HANDLE waits[] = {m_stop, read.hEvent};
-            if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) {
-                CancelIoEx(m_device, &read);
-                GetOverlappedResult(m_device, &read, &count, TRUE);
-                CloseHandle(read.hEvent);
-                return;
-            }
-            if (!GetOverlappedResult(m_device, &read, &count, FALSE))
-                break;
-        }
-        const qint64 stamp = MonotonicNs();
-        // The timeouts make a read wait for its first byte for weeks: none means the end.
-        if (count == 0)
+        if (!read(event, buffer, 1, count) || count == 0)
             break;
-        m_received(buffer, qint64(count), stamp);
+        const qint64 stamp = MonotonicNs();
+        // The bytes that came with the first one are there already: the read returns at once.
+        COMSTAT status{};
+        DWORD errors = 0;
+        if (!ClearCommError(m_device, &errors, &status))
+            break;
+        DWORD more = 0;
+        const DWORD queued = qMin(DWORD(sizeof buffer - 1), status.cbInQue);
+        if (queued > 0 && !read(event, buffer + 1, queued, more))
+            break;
+        m_received(buffer, qint64(count + more), stamp);
     }
-    CloseHandle(read.hEvent);
+    CloseHandle(event);
     if (WaitForSingleObject(m_stop, 0) != WAIT_OBJECT_0)
         m_ended();
+}
+
+bool SerialReader::read(void *event, char *buffer, unsigned long count, unsigned long &done)
+{
+    OVERLAPPED request{};
+    request.hEvent = event;
+    ResetEvent(event);
+    if (ReadFile(m_device, buffer, count, &done, &request))
+        return true;
+    if (GetLastError() != ERROR_IO_PENDING)
+        return false;
+    const HANDLE waits[] = {m_stop, event};
+    if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) {
+        CancelIoEx(m_device, &request);
+        GetOverlappedResult(m_device, &request, &done, TRUE);
+        return false;
+    }
+    return GetOverlappedResult(m_device, &request, &done, FALSE);
 }

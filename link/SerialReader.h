@@ -4,12 +4,14 @@
 #include <functional>
 #include <thread>
 
-// A thread that waits in ReadFile on an open Windows serial device (opened for overlapped
-// I/O) and hands every chunk over as the call returns it, stamped with MonotonicNs at once.
-// A ReadFile waiting in a thread of its own returns a byte within a fraction of a millisecond
-// of its arrival, where WaitCommEvent takes milliseconds (Wine checks for it once a
-// millisecond). When the device fails or ends, ended is called once and the thread stops.
-// Both callbacks run in the reader's thread.
+// A thread that waits on an open Windows serial device (opened for overlapped I/O, with no
+// read timeouts) for its next byte and hands every chunk over as it comes, stamped with
+// MonotonicNs at once: a read of one byte, which returns as the byte arrives, then whatever
+// else the device has queued by then. Measured under Wine 8 on a pseudo-terminal, the read
+// returned p50 0.5 ms after the write, where WaitCommEvent takes 5-7 ms (Wine checks for it
+// once a millisecond) and a read with the "return at the first byte" timeouts never returned;
+// an overlapped read, unlike a blocking one, can be cancelled there. When the device fails or
+// ends, ended is called once and the thread stops. Both callbacks run in the reader's thread.
 class SerialReader
 {
 public:
@@ -24,6 +26,8 @@ public:
 
 private:
     void run();
+    // Reads count bytes into buffer, waiting for them; false when stopped or the device failed.
+    bool read(void *event, char *buffer, unsigned long count, unsigned long &done);
 
     void *m_device;
     void *m_stop; // an event set to end the thread

@@ -61,6 +61,11 @@ QString programPort()
     return qEnvironmentVariable("QUORVEX_TEST_PORT");
 }
 
+bool underWine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
 } // namespace
 
 class TestWinLink : public QObject
@@ -135,6 +140,9 @@ void TestWinLink::openFailures()
     QFETCH(QString, name);
     QFETCH(bool, holdFirst);
     QFETCH(QString, text);
+    // Windows refuses a second opening of a serial port; Wine lets it through.
+    if (holdFirst && underWine())
+        QSKIP("Wine opens a serial port held by another program a second time");
     ComPort holder;
     if (holdFirst) {
         holder.SetPort(name);
