@@ -16,7 +16,7 @@ key=qt-6.4.2+dfsg-10-mingw64-posix
 cache=/var/cache/qt-mingw
 qt=$cache/$key
 
-bash tools/setup.sh g++-mingw-w64-x86-64-posix wine wine64 nsis ninja-build zip
+bash tools/setup.sh g++-mingw-w64-x86-64-posix wine wine64 nsis ninja-build zip xauth
 
 as_root() {
     if ((EUID == 0)); then "$@"; else sudo "$@"; fi

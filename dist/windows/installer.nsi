@@ -2,7 +2,9 @@
 ; %LOCALAPPDATA%\Programs\Quorvex with a Start-menu entry and an uninstaller.
 ; makensis -DVERSION=1.0 -DSOURCE=<the portable copy> -DICON=<.ico> -DFILELIST=<its Delete lines>
 ;          -DOUTFILE=<setup.exe> installer.nsi
-Unicode true
+; A 64-bit installer for the 64-bit program: it runs where the program does (and under a
+; 64-bit-only Wine).
+Target amd64-unicode
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
 
