@@ -35,6 +35,7 @@ struct AudienceView
     QString pressedColour;
     QList<Follower> followers; // the other teams' presses after it, in order
     std::array<Tile, 3> tiles;
+    bool consoleMissing = false; // the button console is gone; the game goes on
     bool operator==(const AudienceView &) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "testsupport/TestWindow.h"
 #include "ui/AudienceLayout.h"
+#include "ui/AudiencePlace.h"
 #include "ui/AudienceScreen.h"
 #include "ui/Main.h"
 
@@ -82,6 +83,10 @@ private slots:
     void onlyWhatChangedIsDrawn();
     void fullScreenOnTheOtherScreen_data();
     void fullScreenOnTheOtherScreen();
+    void besideTheHostsWindow_data();
+    void besideTheHostsWindow();
+    void sizeIsHeld_data();
+    void sizeIsHeld();
 };
 
 void TestAudienceScreen::twoScreens()
@@ -257,6 +262,76 @@ void TestAudienceScreen::fullScreenOnTheOtherScreen()
         QVERIFY(shown->screen()->geometry().contains(shown->geometry()));
     QVERIFY(w.settingsBytes().endsWith("[audience]\nopen=1\nscreen=" + screen.toUtf8() + "\n"));
     shown->close();
+}
+
+void TestAudienceScreen::besideTheHostsWindow_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("host"); // the host's window with its frame
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("beside"); // else behind the host's window, clear of its buttons
+
+    const QSize hostSize(546, 242);
+    auto centred = [&](const QRect &available) {
+        QRect host(QPoint(), hostSize);
+        host.moveCenter(available.center());
+        return host;
+    };
+    const QRect laptop(0, 0, 1280, 800);
+    QTest::newRow("centred on a laptop") << laptop << centred(laptop) << QSize(424, 239) << true;
+    QTest::newRow("in a corner of 1920x1080")
+        << QRect(0, 0, 1920, 1050) << QRect(QPoint(0, 0), hostSize) << QSize(933, 525) << true;
+    QTest::newRow("near the right edge")
+        << laptop << QRect(QPoint(1000, 100), hostSize) << QSize(640, 360) << true;
+    const QRect second(1280, 0, 1920, 1050);
+    QTest::newRow("on a screen right of another")
+        << second << centred(second) << QSize(671, 377) << true;
+    const QRect small(0, 0, 800, 600);
+    QTest::newRow("centred on 800x600") << small << centred(small) << QSize(320, 180) << false;
+    QTest::newRow("filling the screen") << small << small << QSize(320, 180) << false;
+}
+
+// On the host's own screen the audience window goes where a click meant for the host's window
+// still lands on it: beside it, 16:9, as large as there is room for up to half the screen;
+// where there is none, small and clear of the host's buttons.
+void TestAudienceScreen::besideTheHostsWindow()
+{
+    QFETCH(QRect, available);
+    QFETCH(QRect, host);
+    QFETCH(QSize, size);
+    QFETCH(bool, beside);
+
+    const QRect place = AudienceWindowBeside(available, host, QSize(320, 180));
+    QCOMPARE(place.size(), size);
+    // Room for the window manager's frame as well.
+    QVERIFY(available.contains(place.adjusted(-8, -32, 8, 8)));
+    if (beside)
+        QVERIFY(!place.adjusted(-8, -32, 8, 8).intersects(host));
+    else if (host != available)
+        QVERIFY(!place.intersects(QRect(host.topLeft() + QPoint(371, 75), QSize(151, 135))));
+}
+
+void TestAudienceScreen::sizeIsHeld_data()
+{
+    QTest::addColumn<bool>("bySystem");
+    QTest::newRow("by the program") << false;
+    QTest::newRow("by the window system") << true;
+}
+
+// A window made 10000x10000 stays within 3840x2160, the largest screen here being smaller.
+void TestAudienceScreen::sizeIsHeld()
+{
+    QFETCH(bool, bySystem);
+
+    AudienceScreen screen;
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    if (bySystem)
+        screen.windowHandle()->resize(10000, 10000);
+    else
+        screen.resize(10000, 10000);
+    QTRY_COMPARE(screen.size(), QSize(3840, 2160));
+    QCOMPARE(screen.grab().size(), QSize(3840, 2160));
 }
 
 int main(int argc, char *argv[])

@@ -40,6 +40,12 @@ AudienceScreen *audience()
     return nullptr;
 }
 
+// Where a widget is on the screen.
+QRect globalRect(const QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
 void tick(QTimer *timer)
 {
     QTimerEvent event(timer->timerId());
@@ -84,6 +90,9 @@ private slots:
     void keysOpenAndCloseTheAudienceScreen();
     void audienceScreenFollowsTheGame();
     void audienceScreenIsRememberedInItsOwnSection();
+    void audienceWindowLeavesStartFree_data();
+    void audienceWindowLeavesStartFree();
+    void audienceFullScreenAndBack();
     void sectionsComeBackWithoutTheConsole();
     void delayOfTheSecondPress();
     void buttonCheckBeforeTheGame();
@@ -362,6 +371,66 @@ void TestExtras::recordOfAGame()
 // goes on.
 // A console missing at start costs none of the host's other choices: the team names, the
 // audience screen and the record come back all the same.
+void TestExtras::audienceWindowLeavesStartFree_data()
+{
+    QTest::addColumn<bool>("centred");
+    QTest::newRow("host's window centred") << true;
+    QTest::newRow("host's window in a corner") << false;
+}
+
+// On one screen F5 puts the audience window where a click meant for "Старт" still lands on
+// it: beside the host's window where there is room, else clear of its buttons.
+void TestExtras::audienceWindowLeavesStartFree()
+{
+    QFETCH(bool, centred);
+
+    Window w;
+    QCOMPARE(QGuiApplication::screens().size(), 1);
+    const QRect available = w.form.screen()->availableGeometry();
+    w.form.move(centred ? available.center() - w.form.rect().center() : available.topLeft());
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QTest::keyClick(&w.form, Qt::Key_F5);
+    AudienceScreen *screen = audience();
+    QVERIFY(screen);
+    QVERIFY(!screen->isFullScreen());
+    QVERIFY(!screen->frameGeometry().intersects(globalRect(w.button("Button3"))));
+    if (!centred)
+        QVERIFY(!screen->frameGeometry().intersects(w.form.frameGeometry()));
+    screen->close();
+}
+
+// F11 on the audience window, or "Во весь экран" in its right-click menu, makes it fill its
+// screen; again, and it is the window it was.
+void TestExtras::audienceFullScreenAndBack()
+{
+    Window w;
+    action(w, "AudienceAction")->trigger();
+    AudienceScreen *screen = audience();
+    QVERIFY(screen);
+    QVERIFY(QTest::qWaitForWindowActive(screen));
+    const QRect windowed = screen->geometry();
+    auto *full = control<QAction>(screen, "FullScreenAction");
+    QCOMPARE(full->text(), "Во весь экран");
+    QCOMPARE(screen->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QVERIFY(screen->actions().contains(full));
+
+    QTest::keyClick(screen, Qt::Key_F11);
+    QTRY_VERIFY(screen->isFullScreen());
+    QTRY_COMPARE(screen->geometry(), screen->screen()->geometry());
+    QVERIFY(full->isChecked());
+    QTest::keyClick(screen, Qt::Key_F11);
+    QTRY_VERIFY(!screen->isFullScreen());
+    QTRY_COMPARE(screen->geometry(), windowed);
+    QVERIFY(!full->isChecked());
+
+    full->trigger();
+    QTRY_VERIFY(screen->isFullScreen());
+    full->trigger();
+    QTRY_VERIFY(!screen->isFullScreen());
+    screen->close();
+}
+
 void TestExtras::sectionsComeBackWithoutTheConsole()
 {
     QTemporaryDir gone;

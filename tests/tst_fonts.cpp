@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 // The windows with no system fonts at all: whatever they draw comes from the program itself.
 class TestFonts : public QObject
@@ -30,6 +32,8 @@ private slots:
     void tightControlsFitTheirBoxes();
     void serifFaces_data();
     void serifFaces();
+    void facesAsSeen_data();
+    void facesAsSeen();
 
 private:
     QWidget *control(const QString &name) const;
@@ -65,6 +69,52 @@ int inkWidth(const QFont &font, const QString &text)
         }
     }
     return last - first + 1;
+}
+
+// The ink of the text drawn at `pixelSize`: the darkness of every pixel, summed.
+qint64 ink(const std::function<void(QPainter &)> &draw, int pixelSize)
+{
+    QImage image(40 * pixelSize, 3 * pixelSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    draw(painter);
+    painter.end();
+    qint64 sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            sum += 255 - qGray(image.pixel(x, y));
+    }
+    return sum;
+}
+
+qint64 inkInFont(const QFont &font, const QString &text)
+{
+    return ink(
+        [&](QPainter &painter) {
+            painter.setFont(font);
+            painter.drawText(QPointF(font.pixelSize(), 2 * font.pixelSize()), text);
+        },
+        font.pixelSize());
+}
+
+// The text drawn straight from an embedded font file, with no font matching in between.
+qint64 inkInFile(const QString &file, int pixelSize, const QString &text)
+{
+    const QRawFont raw(file, pixelSize, QFont::PreferVerticalHinting);
+    QGlyphRun run;
+    run.setRawFont(raw);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    QPointF at(pixelSize, 2 * pixelSize);
+    for (const QPointF &advance : advances) {
+        positions.append(at);
+        at += advance;
+    }
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    return ink([&](QPainter &painter) { painter.drawGlyphRun(QPointF(), run); }, pixelSize);
 }
 
 bool coversText(const QFont &font, const QString &text)
@@ -147,7 +197,7 @@ void TestFonts::tightControlsFitTheirBoxes()
     QCOMPARE(face.family(), "Tahoma");
     QCOMPARE(face.pixelSize(), pixelSize);
     QCOMPARE(face.bold(), bold);
-    // The face itself is bold where asked, not the regular one thickened.
+    // Asked bold where designed; facesAsSeen checks the strokes as drawn.
     QCOMPARE(QRawFont::fromFont(font).weight() >= QFont::Bold, bold);
     QVERIFY(coversText(font, text));
 
@@ -186,6 +236,86 @@ void TestFonts::serifFaces()
     QCOMPARE(QFontInfo(font).family(), "Liberation Serif");
     QCOMPARE(QRawFont::fromFont(font).weight() >= QFont::Bold, bold);
     QVERIFY(coversText(font, text));
+}
+
+// What a person sees of every designed font: the face actually used, and its strokes. The ink
+// of the text is compared with the same text drawn straight from the embedded files, so a face
+// that is bold in name only, or a fallback face, fails. Wine's Tahoma has no bold face of its
+// own (its tahomabd.ttf has the regular outlines at bold widths): the bold is drawn by
+// thickening the regular one, and must show clearly more ink than the regular.
+void TestFonts::facesAsSeen_data()
+{
+    QTest::addColumn<QString>("name"); // empty for the audience screen's face
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("regularFile");
+    QTest::addColumn<QString>("boldFile"); // empty where none is embedded
+    const QString tahoma = QStringLiteral(":/fonts/tahoma.ttf");
+    const QString serif = QStringLiteral(":/fonts/LiberationSerif-Regular.ttf");
+    const QString serifBold = QStringLiteral(":/fonts/LiberationSerif-Bold.ttf");
+    QTest::newRow("COM порт") << "Label1"
+                              << "COM порт"
+                              << "Tahoma" << false << tahoma << QString();
+    QTest::newRow("Выкл.") << "RadioButton2"
+                           << "Выкл."
+                           << "Tahoma" << false << tahoma << QString();
+    QTest::newRow("clock") << "Label6"
+                           << "60 c"
+                           << "Liberation Serif" << false << serif << serifBold;
+    QTest::newRow("score line") << "Label7"
+                                << "Счет команды 1: 10"
+                                << "Liberation Serif" << true << serif << serifBold;
+    QTest::newRow("Ответ верен?") << "Form2.Label1"
+                                  << "Ответ верен?"
+                                  << "Tahoma" << true << tahoma << QString();
+    QTest::newRow("dialog's team") << "Form2.Label2"
+                                   << "Нажата кнопка 1"
+                                   << "Liberation Serif" << true << serif << serifBold;
+    // The audience screen's regular face is not embedded: Liberation Sans Bold alone.
+    QTest::newRow("audience screen") << QString() << "Команда 1 Ёжики +0,038 с"
+                                     << "Liberation Sans" << true << QString()
+                                     << QStringLiteral(":/fonts/LiberationSans-Bold.ttf");
+}
+
+void TestFonts::facesAsSeen()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+    QFETCH(QString, regularFile);
+    QFETCH(QString, boldFile);
+
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(48);
+    if (!name.isEmpty()) {
+        QWidget *widget = control(name);
+        QVERIFY(widget);
+        font = widget->font();
+    }
+    const QFontInfo face(font);
+    QCOMPARE(face.family(), family);
+    QCOMPARE(face.weight() >= QFont::Bold, bold);
+    QVERIFY(coversText(font, text));
+
+    const int size = face.pixelSize();
+    const double seen = double(inkInFont(font, text));
+    if (!regularFile.isEmpty()) {
+        const double regular = double(inkInFile(regularFile, size, text));
+        QVERIFY(regular > 0);
+        const QString ratio = QStringLiteral("%1 times the regular face's ink").arg(seen / regular);
+        if (bold)
+            QVERIFY2(seen >= 1.25 * regular, qPrintable(ratio));
+        else
+            QVERIFY2(std::abs(seen / regular - 1) <= 0.1, qPrintable(ratio));
+    }
+    if (bold && !boldFile.isEmpty()) {
+        const double expected = double(inkInFile(boldFile, size, text));
+        QVERIFY2(std::abs(seen / expected - 1) <= 0.1,
+                 qPrintable(QStringLiteral("%1 times the bold face's ink").arg(seen / expected)));
+    }
 }
 
 int main(int argc, char *argv[])

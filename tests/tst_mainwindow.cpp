@@ -1,9 +1,12 @@
 #include "testsupport/BoxAnswerer.h"
 #include "testsupport/ProbedWindow.h"
 #include "testsupport/TestWindow.h"
+#include "ui/AudienceLayout.h"
+#include "ui/AudienceScreen.h"
 #include "ui/Main.h"
 #include "ui/QweshF.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
@@ -525,8 +528,9 @@ void TestMainWindow::pressErrorShowsNoBox()
     QCOMPARE(boxes.texts(), QStringList());
 }
 
-// The console goes while the host weighs an answer: the title says so, the game goes on, and
-// the console is back without a click once a device is at its name again.
+// The console goes while the host weighs an answer: the title, a red banner over the clock and
+// the audience screen say so, the game goes on, and the console is back without a click once
+// a device is at its name again; then the window is as designed again.
 void TestMainWindow::consoleVanishesAndComesBack()
 {
     QTemporaryDir links;
@@ -537,13 +541,38 @@ void TestMainWindow::consoleVanishesAndComesBack()
     BoxAnswerer boxes(QStringLiteral("OK"));
     QVERIFY(w.port()->Connected());
     QCOMPARE(w.form.windowTitle(), " ");
+    auto *banner = w.label("ConsoleBanner");
+    QVERIFY(banner->isHidden());
+    control<QAction>(&w.form, "AudienceAction")->trigger();
+    AudienceScreen *audience = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *screen = qobject_cast<AudienceScreen *>(window); screen && screen->isVisible())
+            audience = screen;
+    }
+    QVERIFY(audience);
+    const QRectF notice = LayoutAudience(audience->size()).followers;
+    auto audienceColour = [&] {
+        return audience->grab().toImage().pixelColor(notice.topLeft().toPoint() + QPoint(2, 2));
+    };
+    const QColor ground = audienceColour();
     w.button("Button3")->click();
+    QTRY_COMPARE(w.panel("Panel4")->y(), -7); // the clock in view
     QVERIFY(console->send(QByteArray(1, 1)));
     QTRY_VERIFY(w.dialog->isVisible());
 
     QVERIFY(QFile::remove(link));
     console->closeMaster();
     QTRY_COMPARE(w.form.windowTitle(), "Пульт не подключен (" + link + ")");
+    QVERIFY(!banner->isHidden());
+    // The port's name, cut in the middle when it is long, and the notice whole.
+    QVERIFY(banner->text().startsWith("Пульт не подключен (/"));
+    QVERIFY(banner->text().endsWith("/console) — ожидание подключения"));
+    QVERIFY(banner->fontMetrics().horizontalAdvance(banner->text()) <= banner->width());
+    QCOMPARE(banner->geometry(), QRect(0, 0, 546, 16));
+    const QImage shown = w.form.grab().toImage();
+    QCOMPARE(shown.pixelColor(2, 2).name(), "#c62828");
+    QCOMPARE(shown.pixelColor(543, 13).name(), "#c62828");
+    QTRY_COMPARE(audienceColour().name(), "#ffb300");
     QVERIFY(w.dialog->isVisible());
     w.dialogButton("Button1")->click(); // "Нет": the others play on
     QCOMPARE(w.state.TeamArmed[1], 0);
@@ -554,10 +583,13 @@ void TestMainWindow::consoleVanishesAndComesBack()
     QVERIFY(QFile::link(console->slavePath(), link));
     QTRY_VERIFY(w.port()->Connected());
     QCOMPARE(w.form.windowTitle(), " ");
+    QVERIFY(banner->isHidden());
+    QTRY_COMPARE(audienceColour(), ground);
     QVERIFY(console->send(QByteArray(1, 2)));
     QTRY_VERIFY(w.dialog->isVisible());
     QCOMPARE(w.dialogLabel("Label2")->text(), "Нажата кнопка 2");
     QCOMPARE(boxes.texts(), QStringList());
+    audience->close();
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -9,6 +9,7 @@
 #include "testsupport/Controls.h"
 #include "testsupport/Files.h"
 #include "testsupport/PtyPair.h"
+#include "ui/AudiencePlace.h"
 #include "ui/ErrorBox.h"
 #include "ui/Main.h"
 #include "ui/QweshF.h"
@@ -446,6 +447,20 @@ void TestStartup::commandLineTurnsOnForThisRun()
     for (QWidget *window : QApplication::topLevelWidgets())
         audienceShown |= window->objectName() == "AudienceScreen" && window->isVisible();
     QVERIFY(audienceShown);
+    // On this one screen it opens placed by the host's window where it is shown, clear of
+    // "Старт".
+    auto *start = control<QPushButton>(form.get(), "Button3");
+    const QRect startOnScreen(start->mapToGlobal(QPoint(0, 0)), start->size());
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() != "AudienceScreen")
+            continue;
+        // Give or take the frame the host's window had not yet when it was placed.
+        const QRect beside = AudienceWindowBeside(form->screen()->availableGeometry(),
+                                                  form->frameGeometry(), window->minimumSize());
+        QCOMPARE(window->size(), beside.size());
+        QVERIFY((window->pos() - beside.topLeft()).manhattanLength() <= 8);
+        QVERIFY(!window->frameGeometry().intersects(startOnScreen));
+    }
     QCOMPARE(readAll(path),
              settings + "[audience]\nopen=1\nscreen=" + form->screen()->name().toUtf8() + "\n");
 }

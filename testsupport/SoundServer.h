@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -37,7 +38,7 @@ public:
         server.setProcessEnvironment(environment());
         server.start(pulseaudio,
                      {"--daemonize=yes", "-n", "--exit-idle-time=10", "--disable-shm=yes",
-                      "--log-target=stderr", "--log-level=error",
+                      QStringLiteral("--log-target=file:%1").arg(logPath()), "--log-level=debug",
                       QStringLiteral("--load=module-null-sink sink_name=quorvex rate=%1 "
                                      "channels=%2")
                           .arg(rate)
@@ -47,8 +48,12 @@ public:
                           .arg(socket())});
         if (!server.waitForFinished(20000) || server.exitStatus() != QProcess::NormalExit ||
             server.exitCode() != 0) {
+            QFile log(logPath());
             m_whyNot = QStringLiteral("pulseaudio did not start: ") +
-                       QString::fromLocal8Bit(server.readAllStandardError()).trimmed();
+                       QString::fromLocal8Bit(server.readAllStandardError()).trimmed() +
+                       (log.open(QIODevice::ReadOnly)
+                            ? QString::fromLocal8Bit(log.readAll().right(2000)).trimmed()
+                            : QString());
             return;
         }
         m_running = true;
@@ -102,6 +107,17 @@ public:
         return std::max<qint64>(0, (time - m_start) * rate / 1'000'000'000);
     }
 
+    // How often so far a client's playback ran dry: at the end of what it sent, or in the
+    // middle, when its samples came later than the sink played them, so that the sink played
+    // silence in their place. On a machine so busy that the client or the server waits for the
+    // processor longer than the stream holds ahead, the recording has a gap the client did not
+    // send.
+    int underruns() const
+    {
+        QFile log(logPath());
+        return log.open(QIODevice::ReadOnly) ? int(log.readAll().count("Implicit underrun")) : 0;
+    }
+
     // The first frame from `from` on with a sample further than `level` from zero; -1 if none.
     qint64 firstLoud(qint64 from, int level) const
     {
@@ -114,6 +130,7 @@ public:
 
 private:
     QString socket() const { return m_runtime.filePath(QStringLiteral("native")); }
+    QString logPath() const { return m_runtime.filePath(QStringLiteral("log")); }
 
     QProcessEnvironment environment() const
     {

@@ -8,20 +8,56 @@
 # Started as root, the script makes a throw-away user for them (removed at the end), hands it
 # the build folders while they run, and runs only the tests labelled root as root (a private
 # mount namespace). Started as an ordinary user, it runs everything else and says what it left.
+#
+# --busy: the same, with every core kept busy by a loop of the script's own all the while, as on
+# a machine busy with other work; the loops end with the script, however it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+busy=false
+case "${1-}" in
+"") ;;
+--busy) busy=true ;;
+*)
+    echo "usage: $0 [--busy]" >&2
+    exit 2
+    ;;
+esac
 
 bash tools/setup.sh
 
 jobs=$(nproc)
 
 tester=
+home=
+loops=()
+cleanup() {
+    if ((${#loops[@]})); then
+        kill "${loops[@]}" 2>/dev/null || true
+        wait "${loops[@]}" 2>/dev/null || true
+    fi
+    if [[ -n $tester ]]; then
+        userdel "$tester" || true
+        rm -rf "$home"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
 if ((EUID == 0)); then
     tester=quorvex-test-$$
     home=$(mktemp -d /tmp/quorvex-test-home.XXXXXX)
     useradd --system --user-group --no-create-home --home-dir "$home" --shell /bin/bash "$tester"
     chown "$tester:" "$home"
-    trap 'userdel "$tester" || true; rm -rf "$home"' EXIT
+fi
+
+if $busy; then
+    for ((core = 0; core < jobs; ++core)); do
+        sh -c 'while :; do :; done' &
+        loops+=($!)
+    done
+    echo "Every core busy: ${#loops[@]} loops (process ids ${loops[*]})."
 fi
 
 # run_tests BUILD_FOLDER: the tests of that build.

@@ -22,7 +22,7 @@ struct AudienceLayout
     QRectF valueCaption; // "вопрос"
     QRectF value;
     QRectF pressed;   // the band of the team awaiting the verdict
-    QRectF followers; // the presses after it
+    QRectF followers; // the presses after it, or the console's absence
     std::array<Tile, 3> tiles;
 };
 

@@ -1,11 +1,14 @@
 #include "AudienceScreen.h"
 
 #include "AudienceLayout.h"
+#include "AudiencePlace.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 
@@ -14,6 +17,7 @@ namespace {
 const QColor ground(16, 20, 24);
 const QColor ink(240, 240, 240);
 const QColor dimInk(150, 160, 170);
+const QColor alarmGround(255, 179, 0); // amber: unlike the teams' usual colours
 
 // Black or white, whichever reads better on the colour.
 QColor inkOn(const QColor &colour)
@@ -47,8 +51,16 @@ AudienceScreen::AudienceScreen()
     setWindowTitle(QStringLiteral("Quorvex: экран для зрителей"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(320, 180);
+    limitSize();
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    m_fullScreen = new QAction(QStringLiteral("Во весь экран"), this);
+    m_fullScreen->setObjectName(QStringLiteral("FullScreenAction"));
+    m_fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+    m_fullScreen->setCheckable(true);
+    connect(m_fullScreen, &QAction::triggered, this, &AudienceScreen::setFullScreen);
+    addAction(m_fullScreen);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 // Only the parts that changed are drawn again: a full-screen 4K window takes far longer to
@@ -68,25 +80,47 @@ void AudienceScreen::setView(const AudienceView &view)
     changedIf(view.pressed != m_view.pressed || view.pressedName != m_view.pressedName ||
                   view.pressedColour != m_view.pressedColour,
               layout.pressed);
-    changedIf(view.followers != m_view.followers, layout.followers);
+    changedIf(view.followers != m_view.followers || view.consoleMissing != m_view.consoleMissing,
+              layout.followers);
     for (size_t i = 0; i < layout.tiles.size(); ++i)
         changedIf(view.tiles[i] != m_view.tiles[i], layout.tiles[i].frame);
     m_view = view;
     update(changed);
 }
 
-void AudienceScreen::showOn(QScreen *screen, const QScreen *hostScreen)
+void AudienceScreen::showOn(QScreen *screen, QWidget &host)
 {
     setScreen(screen);
-    if (screen != hostScreen) {
+    limitSize();
+    if (screen != host.screen()) {
         setGeometry(screen->geometry());
         showFullScreen();
         return;
     }
-    const QRect desktop = screen->availableGeometry();
-    resize(desktop.size() / 2);
-    move(desktop.center() - rect().center());
+    setGeometry(
+        AudienceWindowBeside(screen->availableGeometry(), host.frameGeometry(), minimumSize()));
     showNormal();
+    if (geometry().intersects(host.frameGeometry()))
+        host.raise();
+}
+
+void AudienceScreen::setFullScreen(bool on)
+{
+    limitSize();
+    if (on)
+        showFullScreen();
+    else
+        showNormal();
+}
+
+// No larger than a 4K television or the largest screen there is: beyond, its pixels would
+// only cost memory (10000x10000 took some 400 MB).
+void AudienceScreen::limitSize()
+{
+    QSize largest(3840, 2160);
+    for (const QScreen *screen : QGuiApplication::screens())
+        largest = largest.expandedTo(screen->size());
+    setMaximumSize(largest);
 }
 
 void AudienceScreen::paintEvent(QPaintEvent *event)
@@ -111,8 +145,14 @@ void AudienceScreen::paintEvent(QPaintEvent *event)
         drawText(painter, layout.pressed.adjusted(margin, 0, -margin, 0), m_view.pressedName,
                  inkOn(colour));
     }
-    if (!m_view.followers.isEmpty() && needs(layout.followers))
+    // The console's absence takes the followers' row until it is back.
+    if (m_view.consoleMissing && needs(layout.followers)) {
+        painter.fillRect(layout.followers, alarmGround);
+        drawText(painter, layout.followers,
+                 QStringLiteral("Пульт не подключен — ожидание подключения"), inkOn(alarmGround));
+    } else if (!m_view.followers.isEmpty() && needs(layout.followers)) {
         drawText(painter, layout.followers, followersText(m_view.followers), ink);
+    }
 
     for (size_t i = 0; i < layout.tiles.size(); ++i) {
         const AudienceLayout::Tile &box = layout.tiles[i];
@@ -142,6 +182,22 @@ void AudienceScreen::closeEvent(QCloseEvent *event)
 {
     event->accept();
     emit closed();
+}
+
+// The window system may make it larger all the same (an X server without a window manager
+// knows no limit): back within it before it is drawn.
+void AudienceScreen::resizeEvent(QResizeEvent *event)
+{
+    const QSize held = event->size().boundedTo(maximumSize());
+    if (held != event->size())
+        resize(held);
+}
+
+void AudienceScreen::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        m_fullScreen->setChecked(isFullScreen());
+    QWidget::changeEvent(event);
 }
 
 QScreen *AudienceScreenFor(const QString &name, QScreen *hostScreen)

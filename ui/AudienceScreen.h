@@ -5,10 +5,12 @@
 
 #include <QWidget>
 
+class QAction;
 class QScreen;
 
 // The audience screen, for a projector or a TV: draws an AudienceView large on a dark ground
-// and nothing else. Esc closes it.
+// and nothing else. Esc closes it; F11, or "Во весь экран" in its right-click menu, makes it
+// fill the screen it is on and back.
 class AudienceScreen : public QWidget
 {
     Q_OBJECT
@@ -20,9 +22,11 @@ public:
     void setView(const AudienceView &view);
     const AudienceView &view() const { return m_view; }
 
-    // Shows the screen on `screen`: full-screen when that is not the host's own screen,
-    // otherwise as an ordinary window beside the host's.
-    void showOn(QScreen *screen, const QScreen *hostScreen);
+    // Shows the screen on `screen`: full-screen when that is not the screen of host, the
+    // host's window; otherwise as an ordinary window beside it, or, where there is no room,
+    // behind it.
+    void showOn(QScreen *screen, QWidget &host);
+    void setFullScreen(bool on);
 
 signals:
     void closed();
@@ -30,12 +34,16 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void limitSize();
     void drawText(QPainter &painter, const QRectF &box, const QString &text, const QColor &colour);
 
     AudienceView m_view;
     LargeText m_text;
+    QAction *m_fullScreen;
 };
 
 // The screen for the audience: the one named, when there is one of that name, another than

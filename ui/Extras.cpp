@@ -164,6 +164,12 @@ void Extras::stop()
         addRow(rowOf(QStringLiteral("стоп"), MonotonicNs()));
 }
 
+void Extras::consoleMissing(bool missing)
+{
+    m_consoleMissing = missing;
+    refreshSoon();
+}
+
 void Extras::newGame()
 {
     m_history.start(m_state);
@@ -202,8 +208,8 @@ void Extras::setAudienceOpen(bool open)
     }
     m_screen = new AudienceScreen;
     connect(m_screen, &AudienceScreen::closed, this, &Extras::audienceClosed);
-    QScreen *host = m_window.screen();
-    m_screen->showOn(AudienceScreenFor(LoadAudiencePlace(m_settingsPath).screen, host), host);
+    m_screen->showOn(AudienceScreenFor(LoadAudiencePlace(m_settingsPath).screen, m_window.screen()),
+                     m_window);
     refresh();
     keepAudiencePlace(true);
 }
@@ -242,8 +248,10 @@ void Extras::refresh()
     if (!m_screen)
         return;
     const qint64 now = MonotonicNs();
-    m_screen->setView(
-        DescribeAudience(m_state, m_teams, m_order, m_check, m_dialog.isVisible(), now));
+    AudienceView view =
+        DescribeAudience(m_state, m_teams, m_order, m_check, m_dialog.isVisible(), now);
+    view.consoleMissing = m_consoleMissing;
+    m_screen->setView(view);
     const qint64 next = m_check.nextChange(now);
     if (next >= 0)
         m_unlight.start(int((next - now + 999'999) / 1'000'000));

@@ -50,6 +50,8 @@ public:
     void scoresChanged();
     void startOrPause();
     void stop();
+    // The console has gone missing, or is back.
+    void consoleMissing(bool missing);
     // "Обнулить счет", or the scores of the last run taken over: a game of its own from here.
     void newGame();
     // The window closes: the record is written out, the audience screen's place kept.
@@ -100,6 +102,7 @@ private:
 
     QPointer<AudienceScreen> m_screen;
     bool m_refreshPending = false;
+    bool m_consoleMissing = false;
     QTimer m_unlight; // for the next lit tile of the button check to go dark
     PressOrder m_order;
     ButtonCheck m_check;

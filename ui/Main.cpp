@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "AskBox.h"
+#include "ConsoleBanner.h"
 #include "ControlConf.h"
 #include "ErrorBox.h"
 #include "Extras.h"
@@ -193,6 +194,8 @@ void TForm1::createControls()
     Label7 = createLabel(Panel5, "Label7", 71, 22, QString(), serifFont(19, true));
     Label8 = createLabel(Panel5, "Label8", 71, 76, QString(), serifFont(19, true));
     Label9 = createLabel(Panel5, "Label9", 71, 135, QString(), serifFont(19, true));
+    // Last, above the panels wherever they are.
+    m_banner = new ConsoleBanner(this);
 
     // Tab order, parent by parent: the settings panel's controls, then the main buttons.
     QWidget *const tabOrder[] = {Edit1,   RadioButton1, RadioButton2, Button2, ComboBox1,
@@ -250,11 +253,13 @@ void TForm1::connectHandlers()
     }
 
     connect(BComPort1, &ComPort::RxChar, this, [this](int count) { BComPort1RxChar(count); });
-    // While the console is missing the title says so, blank as at the start otherwise; the
-    // game goes on all the same.
+    // While the console is missing the title, a banner over the clock and the audience screen
+    // say so; the title is blank as at the start otherwise. The game goes on all the same.
     connect(BComPort1, &ComPort::MissingChanged, this, [this](bool missing) {
         setWindowTitle(missing ? QStringLiteral("Пульт не подключен (%1)").arg(BComPort1->Port())
                                : QStringLiteral(" "));
+        m_banner->setMissing(missing, BComPort1->Port());
+        m_extras->consoleMissing(missing);
     });
 }
 

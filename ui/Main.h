@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+class ConsoleBanner;
 class Extras;
 class QComboBox;
 class QFrame;
@@ -129,6 +130,7 @@ private:
     QLabel *Label7;
     QLabel *Label8;
     QLabel *Label9;
+    ConsoleBanner *m_banner;
     // Timer1 to Timer9, by number.
     QTimer *m_timers[timerCount] = {};
     ComPort *BComPort1;
