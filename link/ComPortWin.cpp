@@ -83,17 +83,6 @@ ComPort::~ComPort()
     closeDevice();
 }
 
-void ComPort::Open()
-{
-    releaseLostDevice();
-    if (Connected())
-        return;
-    const QString failure = openDevice();
-    setMissing(!failure.isEmpty());
-    if (!failure.isEmpty())
-        throw EComPort(failure);
-}
-
 void ComPort::Close()
 {
     releaseLostDevice();
@@ -129,23 +118,6 @@ int ComPort::Read(char *buffer, int count, qint64 *stamps)
 bool ComPort::Connected() const
 {
     return m_handle != INVALID_HANDLE_VALUE && !m_lost;
-}
-
-bool ComPort::Missing() const
-{
-    return m_missing;
-}
-
-QString ComPort::Port() const
-{
-    return m_name;
-}
-
-void ComPort::SetPort(const QString &name)
-{
-    if (Connected())
-        throw EComPort(QStringLiteral("Нельзя менять свойство, пока порт открыт"));
-    m_name = name;
 }
 
 QString ComPort::openDevice()
@@ -241,14 +213,6 @@ void ComPort::closeDevice()
         CloseHandle(m_handle);
     m_handle = INVALID_HANDLE_VALUE;
     forgetArrivals();
-}
-
-void ComPort::giveUpLostDevice()
-{
-    if (!m_lost)
-        return;
-    releaseLostDevice();
-    setMissing(true);
 }
 
 void ComPort::setMissing(bool missing)
