@@ -8,6 +8,7 @@
 #include "link/PortList.h"
 #include "testsupport/Controls.h"
 #include "testsupport/Files.h"
+#include "testsupport/PtyPair.h"
 #include "ui/ErrorBox.h"
 #include "ui/Main.h"
 #include "ui/QweshF.h"
@@ -17,44 +18,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <windows.h>
-#undef SetPort
 
 namespace {
-
-// The console's end of the pair, written as the button console writes.
-class Console
-{
-public:
-    Console()
-    {
-        const QString path =
-            QStringLiteral("\\\\.\\") + qEnvironmentVariable("QUORVEX_TEST_CONSOLE_PORT");
-        m_handle = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()),
-                               GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    }
-    ~Console() { unplug(); }
-    Console(const Console &) = delete;
-    Console &operator=(const Console &) = delete;
-
-    bool isOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
-    bool send(const QByteArray &bytes)
-    {
-        DWORD written = 0;
-        return WriteFile(m_handle, bytes.constData(), DWORD(bytes.size()), &written, nullptr) &&
-               written == DWORD(bytes.size());
-    }
-    // Closing the console's end, once it has sent something, pulls the cable out.
-    void unplug()
-    {
-        if (isOpen())
-            CloseHandle(m_handle);
-        m_handle = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE m_handle;
-};
 
 QString programPort()
 {
@@ -96,7 +61,7 @@ void TestWinLink::bytesWithTheirMoments()
     port.SetPort(programPort());
     port.Open();
     QVERIFY(port.Connected());
-    Console console;
+    PtyPair console;
     QVERIFY(console.isOpen());
     QSignalSpy arrivals(&port, &ComPort::RxChar);
 
@@ -170,11 +135,11 @@ void TestWinLink::unplugAndBack()
     port.SetPort(programPort());
     port.Open();
     QSignalSpy missing(&port, &ComPort::MissingChanged);
-    Console console;
+    PtyPair console;
     QSignalSpy arrivals(&port, &ComPort::RxChar);
     QVERIFY(console.send(QByteArray(1, 1)));
     QVERIFY(arrivals.wait());
-    console.unplug();
+    console.closeMaster();
     QVERIFY(missing.wait());
     QCOMPARE(missing.last().at(0).toBool(), true);
     QVERIFY(!port.Connected());
@@ -182,7 +147,7 @@ void TestWinLink::unplugAndBack()
     // The watch looks again every two seconds while a port of the name is there.
     QTRY_VERIFY_WITH_TIMEOUT(port.Connected(), 30000);
     QCOMPARE(missing.last().at(0).toBool(), false);
-    Console next;
+    PtyPair next;
     arrivals.clear();
     QVERIFY(next.send(QByteArray(1, 2)));
     QVERIFY(arrivals.wait());
@@ -235,7 +200,7 @@ void TestWinLink::pressOpensVerdictDialog()
     QVERIFY(control<ComPort>(&form, "BComPort1")->Connected());
     form.show();
 
-    Console console;
+    PtyPair console;
     QVERIFY(console.isOpen());
     control<QPushButton>(&form, "Button3")->click();
     QVERIFY(console.send(QByteArray(1, 2)));

@@ -2,12 +2,15 @@
 # The Windows build's checks under Wine; tools/windows-check.sh runs it inside
 # tools/wine-namespace.sh. Runs the Windows tests through CTest with two COM ports joined by a
 # virtual null-modem cable (COM5, the program's, and COM6, the console's: wine-null-modem),
-# then tries Quorvex-<version>-setup.exe (tools/wine-try-installer.sh).
-# Usage: windows-wine.sh BUILD_FOLDER VERSION
+# then tries Quorvex-<version>-setup.exe (tools/wine-try-installer.sh). Given a folder, it first
+# saves there the pictures of the windows (tools/screenshots.cpp) as the Windows build draws them
+# with its own platform plug-in under Xvfb.
+# Usage: windows-wine.sh BUILD_FOLDER VERSION [PICTURES_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
 version=$2
+pictures=${3-}
 
 if [[ -n $(find /dev -maxdepth 1 \( -name 'ttyS*' -o -name 'ttyUSB*' -o -name 'ttyACM*' \)) ]]; then
     echo "windows-wine: a serial device is visible; run me through tools/wine-namespace.sh" >&2
@@ -61,6 +64,14 @@ total=$(grep -c 'Test *#[0-9]*: ' "$log" || true)
 cases=$( (grep -o 'Totals: [0-9]* passed' "$build/Testing/Temporary/LastTest.log" || true) |
     awk '{s += $2} END {print s + 0}')
 
+if [[ -n $pictures ]]; then
+    mkdir -p "$pictures"
+    qt=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=.*;//p' "$build/CMakeCache.txt")
+    QUORVEX_TEST_PORT=COM5 QUORVEX_TEST_CONSOLE_PORT=COM6 WINEQT_QPA_PLATFORM=windows \
+        xvfb-run -a -s "-screen 0 1920x1080x24" tools/wine-launcher.sh "$qt" \
+        "$build/quorvex-screenshots.exe" "Z:${pictures//\//\\}" || status=1
+fi
+
 setup=$build/Quorvex-$version-setup.exe
 installer=$(bash tools/wine-try-installer.sh "$setup") || status=1
 
@@ -70,4 +81,5 @@ echo "  tests: $passed of $total passed ($cases Qt Test cases passed)"
 echo "  the installer:"
 sed 's/^/    /' <<<"$installer"
 echo "  packages: $build/Quorvex-$version-win64.zip, $setup"
+[[ -z $pictures ]] || echo "  pictures of the windows: $pictures"
 exit $status
