@@ -626,15 +626,19 @@ private slots:
         QTRY_VERIFY(port.Connected());
     }
 
-    // A device that is there but cannot be opened is tried at ever longer spans.
+    // A device that is there but cannot be opened is tried at ever longer spans while nothing
+    // changes in the folder it is in (a folder of the test's own: the shared temporary folder
+    // changes all the time while other tests run).
     void watchTriesLessOftenWhileNothingChanges()
     {
         QTemporaryDir dir;
+        const QString device = dir.filePath(QStringLiteral("folder"));
+        QVERIFY(QDir().mkdir(device));
         PortWatch watch;
         QSignalSpy present(&watch, &PortWatch::Present);
         QElapsedTimer clock;
         clock.start();
-        watch.Start(dir.path(), QString());
+        watch.Start(device, QString());
         QVERIFY(present.wait(60000));
         const qint64 first = clock.elapsed();
         QVERIFY(present.wait(60000));
