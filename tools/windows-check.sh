@@ -6,8 +6,9 @@
 # program, uninstall). Everything Wine does runs in tools/wine-namespace.sh's namespace, whose
 # /dev has no serial device: Wine would give COM1 to /dev/ttyS0, this machine's console.
 # Leaves build-windows/Quorvex-<version>-win64.zip and build-windows/Quorvex-<version>-setup.exe;
-# with --pictures, also the pictures of the windows as the Windows build draws them with its own
-# platform plug-in under Xvfb, in build-windows/pictures (to set beside docs/).
+# with --extras, also the pictures of the windows as the Windows build draws them with its own
+# platform plug-in under Xvfb, in build-windows/pictures (to set beside docs/), and the
+# benchmark's start-up rows under Wine.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,9 +17,9 @@ build=$root/build-windows
 pictures=()
 case "${1-}" in
 "") ;;
---pictures) pictures=("$build/pictures") ;;
+--extras) pictures=("$build/pictures") ;;
 *)
-    echo "usage: $0 [--pictures]" >&2
+    echo "usage: $0 [--extras]" >&2
     exit 2
     ;;
 esac
@@ -105,7 +106,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQUORVEX_BUILD_BENCH=OFF -DQUORVEX_BUILD_TOOLS=ON "${launcher[@]}" \
+    -DQUORVEX_BUILD_BENCH=ON -DQUORVEX_BUILD_TOOLS=ON "${launcher[@]}" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tools/wine-launcher.sh;$qt" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 g++ -std=c++20 -O2 -Wall -Wextra -o "$build/wine-null-modem" testsupport/wine-null-modem.cpp

@@ -4,7 +4,8 @@
 # virtual null-modem cable (COM5, the program's, and COM6, the console's: wine-null-modem),
 # then tries Quorvex-<version>-setup.exe (tools/wine-try-installer.sh). Given a folder, it first
 # saves there the pictures of the windows (tools/screenshots.cpp) as the Windows build draws them
-# with its own platform plug-in under Xvfb.
+# with its own platform plug-in under Xvfb, and prints the start-up figures
+# (tools/wine-startup.sh).
 # Usage: windows-wine.sh BUILD_FOLDER VERSION [PICTURES_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -70,6 +71,7 @@ if [[ -n $pictures ]]; then
     QUORVEX_TEST_PORT=COM5 QUORVEX_TEST_CONSOLE_PORT=COM6 WINEQT_QPA_PLATFORM=windows \
         xvfb-run -a -s "-screen 0 1920x1080x24" tools/wine-launcher.sh "$qt" \
         "$build/quorvex-screenshots.exe" "Z:${pictures//\//\\}" || status=1
+    figures=$(QUORVEX_TEST_PORT=COM5 bash tools/wine-startup.sh "$build" "$qt") || status=1
 fi
 
 setup=$build/Quorvex-$version-setup.exe
@@ -81,5 +83,8 @@ echo "  tests: $passed of $total passed ($cases Qt Test cases passed)"
 echo "  the installer:"
 sed 's/^/    /' <<<"$installer"
 echo "  packages: $build/Quorvex-$version-win64.zip, $setup"
-[[ -z $pictures ]] || echo "  pictures of the windows: $pictures"
+if [[ -n $pictures ]]; then
+    echo "  pictures of the windows: $pictures"
+    sed 's/^/  /' <<<"$figures"
+fi
 exit $status
