@@ -84,16 +84,7 @@ ComPort::ComPort(QObject *parent) : QObject(parent)
     connect(&m_watch, &PortWatch::Present, this, &ComPort::reopen);
 }
 
-void ComPort::Open()
-{
-    releaseLostDevice();
-    if (Connected())
-        return;
-    const QString failure = openDevice();
-    setMissing(!failure.isEmpty());
-    if (!failure.isEmpty())
-        throw EComPort(failure);
-}
+ComPort::~ComPort() = default;
 
 void ComPort::Close()
 {
@@ -136,23 +127,6 @@ int ComPort::Read(char *buffer, int count, qint64 *stamps)
 bool ComPort::Connected() const
 {
     return m_port.isOpen() && !m_lost;
-}
-
-bool ComPort::Missing() const
-{
-    return m_missing;
-}
-
-QString ComPort::Port() const
-{
-    return m_name;
-}
-
-void ComPort::SetPort(const QString &name)
-{
-    if (Connected())
-        throw EComPort(QStringLiteral("Нельзя менять свойство, пока порт открыт"));
-    m_name = name;
 }
 
 QString ComPort::openDevice()
@@ -232,15 +206,6 @@ void ComPort::onError(QSerialPort::SerialPortError error)
     // counts as closed at once and lets the device go once Qt has left its read handler.
     m_lost = true;
     QMetaObject::invokeMethod(this, &ComPort::giveUpLostDevice, Qt::QueuedConnection);
-}
-
-void ComPort::giveUpLostDevice()
-{
-    // Open or Close may have come first and dealt with the device.
-    if (!m_lost)
-        return;
-    releaseLostDevice();
-    setMissing(true);
 }
 
 void ComPort::setMissing(bool missing)

@@ -20,9 +20,10 @@ bool systemTakes(const QString &devicePath)
 QString devicePathOf(const QString &portName)
 {
 #ifdef Q_OS_WIN
-    // Windows ports go by the names the host types; Qt opens them as "\\.\" + name.
-    return portName;
-#endif
+    // Windows ports go by the names the host types, opened in the device namespace.
+    return portName.startsWith(QStringLiteral("\\\\")) ? portName
+                                                       : QStringLiteral("\\\\.\\") + portName;
+#else
     if (portName.startsWith(QLatin1Char('/')))
         return portName;
 
@@ -38,6 +39,7 @@ QString devicePathOf(const QString &portName)
             return QStringLiteral("/dev/ttyS%1").arg(number - 1);
     }
     return QStringLiteral("/dev/") + portName;
+#endif
 }
 
 } // namespace

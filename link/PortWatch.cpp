@@ -34,6 +34,8 @@ PortWatch::PortWatch(QObject *parent) : QObject(parent)
     connect(&m_retry, &QTimer::timeout, this, &PortWatch::onRetry);
 }
 
+PortWatch::~PortWatch() = default;
+
 void PortWatch::Start(const QString &devicePath, const QString &lockFolder)
 {
     m_path = devicePath;

@@ -1,5 +1,6 @@
 #include "GameFile.h"
 
+#include "BootAndSave.h"
 #include "IntegerText.h"
 #include "ProfileText.h"
 
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -37,8 +37,7 @@ GameFile::GameFile(QString path) : m_path(std::move(path)) {}
 
 QString GameFile::defaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/game.ini");
+    return GameFilesFolder() + QStringLiteral("/game.ini");
 }
 
 std::optional<GameScores> GameFile::unfinished() const

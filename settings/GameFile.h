@@ -5,15 +5,15 @@
 #include <QString>
 #include <optional>
 
-// The scores of the game in progress, kept in a small file in the user's data folder and
-// replaced whole at every change, so that a crash, a kill or a power cut loses none of them.
-// A normal close marks the game finished.
+// The scores of the game in progress, kept in a small file among the game's files (GameFilesFolder)
+// and replaced whole at every change, so that a crash, a kill or a power cut loses none of them. A
+// normal close marks the game finished.
 class GameFile
 {
 public:
     explicit GameFile(QString path);
 
-    // The default place: "game.ini" in the per-user data folder.
+    // The default place: "game.ini" in GameFilesFolder().
     static QString defaultPath();
 
     const QString &path() const { return m_path; }

@@ -1,10 +1,10 @@
 #include "GameRecord.h"
 
+#include "BootAndSave.h"
 #include "game/SecondsText.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 namespace {
 
@@ -43,8 +43,7 @@ GameRecord::GameRecord(QString folder, Teams teams, QDateTime startedAt, qint64 
 
 QString GameRecord::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/games");
+    return GameFilesFolder() + QStringLiteral("/games");
 }
 
 void GameRecord::add(const Row &row)

@@ -30,7 +30,7 @@ public:
     // the name of its beginning ("2026-12-15 20-15-03.csv").
     GameRecord(QString folder, Teams teams, QDateTime startedAt, qint64 startNs);
 
-    // The per-user folder of the records: "games" in the data folder.
+    // The folder of the records: "games" in GameFilesFolder().
     static QString defaultFolder();
 
     void add(const Row &row);

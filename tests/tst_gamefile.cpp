@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -100,6 +102,9 @@ void TestGameFile::savedGameReadsBack()
 // no temporary file is left beside it.
 void TestGameFile::failedSaveKeepsOldFile()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no limit on the size of a process's files to stand in for a full disk");
+#else
     QTemporaryDir dir;
     const QString path = dir.filePath("game.ini");
     const QByteArray old = "[game]\nfinished=0\nscore1=10\nscore2=0\nscore3=0\nstep=1\n";
@@ -119,6 +124,7 @@ void TestGameFile::failedSaveKeepsOldFile()
     QVERIFY(!saved);
     QCOMPARE(readAll(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"game.ini"});
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestGameFile)

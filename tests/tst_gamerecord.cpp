@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -164,6 +166,10 @@ void TestGameRecord::unwritableFolderOrFullDisk()
 {
     QFETCH(bool, folderIsAFile);
     QFETCH(qint64, fileSizeLimit);
+#ifdef Q_OS_WIN
+    if (fileSizeLimit >= 0)
+        QSKIP("Windows has no limit on the size of a process's files to stand in for a full disk");
+#endif
 
     QTemporaryDir dir;
     const QString folder = dir.filePath("games");
@@ -173,6 +179,9 @@ void TestGameRecord::unwritableFolderOrFullDisk()
     for (int i = 0; i < 20; ++i)
         record.add(row(i, "байт", 1, 1, 0, 10, {0, 0, 0}));
 
+#ifdef Q_OS_WIN
+    const bool flushed = record.flush();
+#else
     rlimit limit{};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -183,6 +192,7 @@ void TestGameRecord::unwritableFolderOrFullDisk()
     const bool flushed = record.flush();
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, oldHandler);
+#endif
 
     QVERIFY(!flushed);
     QVERIFY(record.waiting() > 0);

@@ -2,6 +2,55 @@
 
 #include <QByteArray>
 #include <QString>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#undef SetPort
+
+// On Windows, one null-modem pair of COM ports stands in: the link opens the port named by
+// QUORVEX_TEST_PORT, the test writes what the device sends to the one named by
+// QUORVEX_TEST_CONSOLE_PORT (under Wine, testsupport/wine-null-modem.cpp joins them). Closing
+// the console's port once it has sent something pulls the cable out there.
+class PtyPair
+{
+public:
+    PtyPair()
+    {
+        const QString console =
+            QStringLiteral("\\\\.\\") + qEnvironmentVariable("QUORVEX_TEST_CONSOLE_PORT");
+        m_console =
+            CreateFileW(reinterpret_cast<const wchar_t *>(console.utf16()),
+                        GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (m_console != INVALID_HANDLE_VALUE)
+            m_slavePath = qEnvironmentVariable("QUORVEX_TEST_PORT");
+    }
+    ~PtyPair() { closeMaster(); }
+    PtyPair(const PtyPair &) = delete;
+    PtyPair &operator=(const PtyPair &) = delete;
+
+    bool isOpen() const { return !m_slavePath.isEmpty(); }
+    QString slavePath() const { return m_slavePath; }
+
+    bool send(const QByteArray &bytes)
+    {
+        DWORD written = 0;
+        return WriteFile(m_console, bytes.constData(), DWORD(bytes.size()), &written, nullptr) &&
+               written == DWORD(bytes.size());
+    }
+
+    void closeMaster()
+    {
+        if (m_console != INVALID_HANDLE_VALUE)
+            CloseHandle(m_console);
+        m_console = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE m_console = INVALID_HANDLE_VALUE;
+    QString m_slavePath;
+};
+
+#else
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -59,3 +108,4 @@ private:
     int m_slave = -1;
     QString m_slavePath;
 };
+#endif

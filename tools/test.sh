@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds Quorvex and runs the whole test suite: once as a normal build and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then runs the fuzz targets briefly. Exits
-# non-zero on any failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then runs the fuzz targets briefly, then the
+# Windows build and its tests under Wine (tools/windows-check.sh) where a Qt for MinGW is at
+# hand. Exits non-zero on any failure.
 #
 # The tests run as an ordinary user, so that file permissions hold for them as for a player.
 # Started as root, the script makes a throw-away user for them (removed at the end), hands it
@@ -87,3 +88,13 @@ bash tools/fuzz.sh 5
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"
 run_tests build-sanitize
+
+# The Windows build and its tests under Wine, wherever a Qt for MinGW is at hand: the supplied
+# copy or one unpacked or built before.
+if [[ -f ../shared/qt-mingw/qt-6.4.2+dfsg-10-mingw64-posix.tar.xz ||
+    -x /var/cache/qt-mingw/qt-6.4.2+dfsg-10-mingw64-posix/bin/qt-cmake ]]; then
+    bash tools/windows-check.sh
+else
+    echo "Not run: the Windows build and its tests (no Qt for MinGW at ../shared/qt-mingw or" \
+        "/var/cache/qt-mingw; tools/windows-check.sh builds one from source)."
+fi

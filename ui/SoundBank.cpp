@@ -41,6 +41,11 @@ SoundBank::~SoundBank()
     delete m_output;
 }
 
+QStringList SoundBank::names() const
+{
+    return m_sounds.keys();
+}
+
 void SoundBank::load()
 {
     const QFileInfoList files = QDir(QStringLiteral(":/sounds")).entryInfoList(QDir::Files);

@@ -1,16 +1,21 @@
 #pragma once
 
-#include <QAudioFormat>
-#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#ifndef Q_OS_WIN
+#include <QAudioFormat>
+#include <QHash>
 
 class QAudioSink;
 class QBuffer;
+#endif
 
 // The embedded sounds, played one at a time through an audio output of the bank's own. Every
 // call may wait on the audio layer (a millisecond or more with a sound server), so the
-// program keeps its bank in a thread of its own; see SoundPlayer.
+// program keeps its bank in a thread of its own; see SoundPlayer. On Windows the sounds are
+// WAVE resources of the executable, played by PlaySoundW (SoundBankWin.cpp).
 class SoundBank : public QObject
 {
 public:
@@ -24,10 +29,14 @@ public:
     void play(const QString &name);
 
     // The sounds loaded, and the one started last (empty before any).
-    QStringList names() const { return m_sounds.keys(); }
+    QStringList names() const;
     QString current() const { return m_current; }
 
 private:
+    QString m_current;
+#ifdef Q_OS_WIN
+    QStringList m_names;
+#else
     struct Sound
     {
         QAudioFormat format;
@@ -35,8 +44,8 @@ private:
     };
 
     QHash<QString, Sound> m_sounds;
-    QString m_current;
     // The output of the sound started last, and the samples it reads.
     QAudioSink *m_output = nullptr;
     QBuffer *m_source = nullptr;
+#endif
 };

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Compiles the Windows resource script with MinGW's windres as the Windows build would, then
 # reads the compiled resources back and checks that the icon, the version and the manifest
-# are in them, and that the manifest asks for what the program needs.
+# and the sounds are in them, and that the manifest asks for what the program needs.
 # Usage: check-resources.sh RESOURCE_SCRIPT VERSION (as 1,0,0,0)
 set -euo pipefail
 rc=$1
@@ -24,6 +24,8 @@ expect '^"MAINICON" 14 /\* RT_GROUP_ICON' "program icon"
 expect "FILEVERSION ${version//,/, }\$" "file version $version"
 expect "PRODUCTVERSION ${version//,/, }\$" "product version $version"
 expect '^1 24 /\* RT_MANIFEST' "manifest"
+expect '^"START" "WAVE"' "start sound"
+expect '^"BUTTON" "WAVE"' "button sound"
 
 manifest=$(dirname "$0")/Quorvex.manifest
 python3 - "$manifest" <<'PY' || status=1

@@ -1,0 +1,40 @@
+// The part of ComPort that is the same on every system; the device itself is ComPort.cpp's on
+// Unix and ComPortWin.cpp's on Windows.
+#include "ComPort.h"
+
+void ComPort::Open()
+{
+    releaseLostDevice();
+    if (Connected())
+        return;
+    const QString failure = openDevice();
+    setMissing(!failure.isEmpty());
+    if (!failure.isEmpty())
+        throw EComPort(failure);
+}
+
+bool ComPort::Missing() const
+{
+    return m_missing;
+}
+
+QString ComPort::Port() const
+{
+    return m_name;
+}
+
+void ComPort::SetPort(const QString &name)
+{
+    if (Connected())
+        throw EComPort(QStringLiteral("Нельзя менять свойство, пока порт открыт"));
+    m_name = name;
+}
+
+void ComPort::giveUpLostDevice()
+{
+    // Open or Close may have come first and dealt with the device.
+    if (!m_lost)
+        return;
+    releaseLostDevice();
+    setMissing(true);
+}
