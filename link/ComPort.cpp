@@ -114,13 +114,7 @@ int ComPort::Read(char *buffer, int count, qint64 *stamps)
         throw EComPort(QStringLiteral("Ошибка чтения из порта"));
     m_taken += taken;
     m_stamped -= taken;
-    for (qint64 i = 0; i < taken; ++i) {
-        Q_ASSERT(!m_arrivals.empty());
-        if (stamps)
-            stamps[i] = m_arrivals.front().stamp;
-        if (--m_arrivals.front().count == 0)
-            m_arrivals.pop_front();
-    }
+    takeArrivals(taken, stamps);
     return int(taken);
 }
 

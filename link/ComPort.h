@@ -97,6 +97,8 @@ private:
     qint64 m_taken = 0;
 #endif
     void forgetArrivals();
+    // Drops the moments of the oldest count bytes, giving them to stamps when given.
+    void takeArrivals(qint64 count, qint64 *stamps);
 
     // A placeholder: the owner gives the configured name before the first opening.
     QString m_name = QStringLiteral("COM2");

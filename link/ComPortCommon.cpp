@@ -38,3 +38,14 @@ void ComPort::giveUpLostDevice()
     releaseLostDevice();
     setMissing(true);
 }
+
+void ComPort::takeArrivals(qint64 count, qint64 *stamps)
+{
+    for (qint64 i = 0; i < count; ++i) {
+        Q_ASSERT(!m_arrivals.empty());
+        if (stamps)
+            stamps[i] = m_arrivals.front().stamp;
+        if (--m_arrivals.front().count == 0)
+            m_arrivals.pop_front();
+    }
+}

@@ -105,13 +105,7 @@ int ComPort::Read(char *buffer, int count, qint64 *stamps)
     const qint64 taken = qMin(qint64(qMax(count, 0)), qint64(m_queue.size()));
     std::copy_n(m_queue.constData(), taken, buffer);
     m_queue.remove(0, taken);
-    for (qint64 i = 0; i < taken; ++i) {
-        Q_ASSERT(!m_arrivals.empty());
-        if (stamps)
-            stamps[i] = m_arrivals.front().stamp;
-        if (--m_arrivals.front().count == 0)
-            m_arrivals.pop_front();
-    }
+    takeArrivals(taken, stamps);
     return int(taken);
 }
 

@@ -7,10 +7,6 @@ namespace {
 // Links of links are followed this far, so that a loop of them ends.
 constexpr int mostLinks = 8;
 
-// The spans between two tries while a device stays at the path: doubled at every try.
-constexpr int shortestRetryMs = 2000;
-constexpr int longestRetryMs = 60000;
-
 QStringList foldersDeciding(QString path)
 {
     QStringList folders;
@@ -29,7 +25,6 @@ QStringList foldersDeciding(QString path)
 
 PortWatch::PortWatch(QObject *parent) : QObject(parent)
 {
-    m_retry.setInterval(shortestRetryMs);
     connect(&m_folders, &QFileSystemWatcher::directoryChanged, this, &PortWatch::onFolderChanged);
     connect(&m_retry, &QTimer::timeout, this, &PortWatch::onRetry);
 }
@@ -41,11 +36,7 @@ void PortWatch::Start(const QString &devicePath, const QString &lockFolder)
     m_path = devicePath;
     m_lockFolder = lockFolder;
     watchFolders();
-    m_retry.setInterval(shortestRetryMs);
-    if (QFileInfo::exists(m_path))
-        m_retry.start();
-    else
-        m_retry.stop();
+    restartRetries();
 }
 
 void PortWatch::Stop()
@@ -78,31 +69,10 @@ void PortWatch::onFolderChanged()
 {
     // A folder on the way may have come or gone, a link may point elsewhere now.
     watchFolders();
-    if (!QFileInfo::exists(m_path)) {
-        m_retry.stop();
-        return;
-    }
-    // A device that stays there is told of in the retry's turn, however busy its folder.
-    if (m_retry.isActive()) {
-        retrySoon();
-        return;
-    }
-    m_retry.start(shortestRetryMs);
-    emit Present();
+    onChanged();
 }
 
-void PortWatch::onRetry()
+bool PortWatch::devicePresent() const
 {
-    if (!QFileInfo::exists(m_path)) {
-        m_retry.stop();
-        return;
-    }
-    m_retry.setInterval(qMin(2 * m_retry.interval(), longestRetryMs));
-    emit Present();
-}
-
-void PortWatch::retrySoon()
-{
-    if (m_retry.remainingTime() > shortestRetryMs)
-        m_retry.start(shortestRetryMs);
+    return QFileInfo::exists(m_path);
 }

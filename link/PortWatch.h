@@ -38,11 +38,12 @@ signals:
     void Present();
 
 private:
+    bool devicePresent() const;
+    // From the shortest span, when a device is at the path.
+    void restartRetries();
+    void onChanged();
     void onRetry();
-    void retrySoon();
 #ifdef Q_OS_WIN
-    void onDevicesChanged();
-
     std::unique_ptr<DeviceChanges> m_changes;
 #else
     void watchFolders();

@@ -48,15 +48,10 @@ bool present(const QString &devicePath)
                                               target, DWORD(std::size(target))) != 0;
 }
 
-// The spans between two tries while the port's name stays: doubled at every try.
-constexpr int shortestRetryMs = 2000;
-constexpr int longestRetryMs = 60000;
-
 } // namespace
 
 PortWatch::PortWatch(QObject *parent) : QObject(parent)
 {
-    m_retry.setInterval(shortestRetryMs);
     connect(&m_retry, &QTimer::timeout, this, &PortWatch::onRetry);
 }
 
@@ -66,13 +61,9 @@ void PortWatch::Start(const QString &devicePath, const QString &lockFolder)
 {
     m_path = devicePath;
     m_lockFolder = lockFolder;
-    m_retry.setInterval(shortestRetryMs);
     if (!m_changes)
-        m_changes = std::make_unique<DeviceChanges>([this] { onDevicesChanged(); });
-    if (present(m_path))
-        m_retry.start();
-    else
-        m_retry.stop();
+        m_changes = std::make_unique<DeviceChanges>([this] { onChanged(); });
+    restartRetries();
 }
 
 void PortWatch::Stop()
@@ -82,33 +73,7 @@ void PortWatch::Stop()
     m_changes.reset();
 }
 
-void PortWatch::onDevicesChanged()
+bool PortWatch::devicePresent() const
 {
-    if (!present(m_path)) {
-        m_retry.stop();
-        return;
-    }
-    // A device that stays there is told of in the retry's turn, however often devices change.
-    if (m_retry.isActive()) {
-        retrySoon();
-        return;
-    }
-    m_retry.start(shortestRetryMs);
-    emit Present();
-}
-
-void PortWatch::onRetry()
-{
-    if (!present(m_path)) {
-        m_retry.stop();
-        return;
-    }
-    m_retry.setInterval(qMin(2 * m_retry.interval(), longestRetryMs));
-    emit Present();
-}
-
-void PortWatch::retrySoon()
-{
-    if (m_retry.remainingTime() > shortestRetryMs)
-        m_retry.start(shortestRetryMs);
+    return present(m_path);
 }
