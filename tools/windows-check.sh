@@ -38,12 +38,16 @@ as_root() {
 build_qt() {
     local work patch
     work=$(mktemp -d /tmp/quorvex-qt.XXXXXX)
-    if ! apt-get source --print-uris qt6-base=6.4.2+dfsg-10 >/dev/null 2>&1; then
-        echo "deb-src http://deb.debian.org/debian bookworm main" |
-            as_root tee /etc/apt/sources.list.d/quorvex-deb-src.list >/dev/null
-        as_root apt-get update -q
-    fi
-    (cd "$work" && apt-get source --download-only qt6-base=6.4.2+dfsg-10)
+    # The source package through an apt configuration of its own, so that the machine's sources
+    # (one-line or deb822, with or without a key named) are neither read nor changed.
+    local apt=$work/apt
+    mkdir -p "$apt"/{lists/partial,cache/archives/partial,parts}
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]" \
+        "http://deb.debian.org/debian bookworm main" >"$apt/sources.list"
+    local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/parts"
+        -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
+    apt-get "${options[@]}" update -q
+    (cd "$work" && apt-get "${options[@]}" source --download-only qt6-base=6.4.2+dfsg-10)
     mkdir "$work/src" "$work/build"
     tar -C "$work/src" --strip-components=1 -xJf "$work"/qt6-base_6.4.2+dfsg.orig.tar.xz
     tar -C "$work" -xJf "$work"/qt6-base_6.4.2+dfsg-10.debian.tar.xz
