@@ -32,7 +32,18 @@ if ((${#missing[@]})); then
     else
         echo "Installing: ${missing[*]}"
     fi
-    "${as_root[@]}" apt-get update -q
+    # A fresh machine's own daily update may hold apt's locks for a while: wait for them (apt
+    # itself waits for the package lock when asked, not for the lists' lock).
+    wait_lock=(-o DPkg::Lock::Timeout=600)
+    for ((try = 1; ; ++try)); do
+        log=$("${as_root[@]}" apt-get update -q 2>&1) && break
+        if ((try == 60)) || ! grep -q "Could not get lock" <<<"$log"; then
+            echo "$log" >&2
+            exit 1
+        fi
+        echo "apt is busy; waiting for it (try $try of 60)"
+        sleep 10
+    done
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
+        apt-get "${wait_lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
 fi
