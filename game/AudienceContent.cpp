@@ -1,5 +1,7 @@
 #include "AudienceContent.h"
 
+#include "Standings.h"
+
 AudienceContent::AudienceContent(const GameState &state, GameEvents &events) : m_state(state)
 {
     events.subscribe(*this);
@@ -9,6 +11,13 @@ AudienceView AudienceContent::view(const Teams &teams, qint64 nowNs) const
 {
     AudienceView view = DescribeAudience(m_state, teams, m_order, m_check, m_dialogShown, nowNs);
     view.consoleMissing = m_consoleMissing;
+    view.timeUp = m_timeUp;
+    if (m_answerLeft >= 0)
+        view.answerClock = QString::number(m_answerLeft);
+    if (m_standingsShown) {
+        for (const Standing &s : Standings(m_state.Scores))
+            view.standings.append({s.place, teams[s.team].name, teams[s.team].colour, s.score});
+    }
     return view;
 }
 

@@ -7,7 +7,8 @@
 #include "Teams.h"
 
 // What the audience screen shows, kept up with the game from the stream of its events: the
-// press order, the button check, the verdict dialog and the console's absence.
+// press order, the button check, the verdict dialog, the console's absence and the countdown
+// run out.
 class AudienceContent : public GameObserver
 {
 public:
@@ -18,10 +19,22 @@ public:
     // The next moment after nowNs that the view changes by itself; -1 when none.
     qint64 nextChange(qint64 nowNs) const { return m_check.nextChange(nowNs); }
 
+    // The standings in place of the game, or the game again.
+    void setStandingsShown(bool shown) { m_standingsShown = shown; }
+    bool standingsShown() const { return m_standingsShown; }
+    // The answer clock's seconds left; -1 while it does not run.
+    void setAnswerLeft(qint32 left) { m_answerLeft = left; }
+
     void byteRead(int byte, qint64 stampNs) override;
     void pressWon() override;
     void verdictDialogShown(bool shown) override { m_dialogShown = shown; }
     void consoleMissing(bool missing) override { m_consoleMissing = missing; }
+    // The countdown has run out when its expiry was scored, until the host's next "Старт",
+    // "Пауза" or "Стоп", or a wrong answer that gives the others their seconds.
+    void scored(const ScoredEvent &entry) override { m_timeUp = entry.event == 0; }
+    void started() override { m_timeUp = false; }
+    void paused() override { m_timeUp = false; }
+    void stopped() override { m_timeUp = false; }
 
 private:
     const GameState &m_state;
@@ -29,4 +42,7 @@ private:
     ButtonCheck m_check;
     bool m_dialogShown = false;
     bool m_consoleMissing = false;
+    bool m_timeUp = false;
+    bool m_standingsShown = false;
+    qint32 m_answerLeft = -1;
 };

@@ -10,7 +10,8 @@ AudienceView DescribeAudience(const GameState &state, const Teams &teams, const 
     view.value = QuestionValue(state.Scores.QuestionStep);
     for (int team = 1; team <= TeamCount; ++team) {
         view.tiles[size_t(team - 1)] = {teams[team].name, teams[team].colour,
-                                        state.Scores.score(team), check.isLit(team, nowNs)};
+                                        state.Scores.score(team), check.isLit(team, nowNs),
+                                        state.TeamArmed[team] != 1};
     }
     const int pressed = state.DialogTeam;
     if (!dialogShown || !IsTeam(pressed))
@@ -29,5 +30,7 @@ AudienceView DescribeAudience(const GameState &state, const Teams &teams, const 
 
 QString DelayText(qint64 delayNs)
 {
+    if (delayNs == 0)
+        return QStringLiteral("одновременно");
     return u'+' + SecondsText((delayNs + 500'000) / 1'000'000) + QStringLiteral(" с");
 }

@@ -78,3 +78,12 @@ void SaveRecording(const QString &iniPath, bool on)
     ProfileFile ini(iniPath);
     writeFlag(ini, recordSection, recordOnSetting, RecordChoice{on});
 }
+
+qint32 LoadAnswerTime(const QString &iniPath)
+{
+    AnswerTime answer;
+    answer.*answerTimeSetting.variable = ProfileFile(iniPath).ReadInteger(
+        answerSection, answerTimeSetting.key, answerTimeSetting.defaultValue);
+    const qint32 seconds = answer.*answerTimeSetting.variable;
+    return seconds >= 1 && seconds <= longestAnswerTime ? seconds : 0;
+}

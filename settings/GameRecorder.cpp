@@ -1,6 +1,7 @@
 #include "GameRecorder.h"
 
 #include "base/MonotonicClock.h"
+#include "game/Standings.h"
 
 namespace {
 
@@ -34,8 +35,10 @@ void GameRecorder::start()
 
 void GameRecorder::stop()
 {
-    if (m_record && m_events > 0)
+    if (m_record && m_events > 0) {
+        addStandingsRows();
         flush();
+    }
     m_record.reset();
     m_arrival.clear();
 }
@@ -104,9 +107,14 @@ void GameRecorder::newGame()
 
 GameRecord::Row GameRecorder::rowOf(const QString &event, qint64 stampNs) const
 {
-    GameRecord::Row row{stampNs, event, 0, -1, -1, QuestionValue(m_state.Scores.QuestionStep), {}};
+    return rowOf(event, stampNs, m_state.Scores);
+}
+
+GameRecord::Row GameRecorder::rowOf(const QString &event, qint64 stampNs, const GameScores &scores)
+{
+    GameRecord::Row row{stampNs, event, 0, -1, -1, QuestionValue(scores.QuestionStep), {}};
     for (int team = 1; team <= TeamCount; ++team)
-        row.scores[size_t(team - 1)] = m_state.Scores.score(team);
+        row.scores[size_t(team - 1)] = scores.score(team);
     return row;
 }
 
@@ -120,6 +128,7 @@ void GameRecorder::addRow(const GameRecord::Row &row)
 {
     m_record->add(row);
     ++m_events;
+    m_scores = m_state.Scores;
 }
 
 // The event's team and the value it carried, with the scores as they are now; written at once.
@@ -132,6 +141,19 @@ void GameRecorder::addScoredRow(const QString &event, const ScoredEvent &entry)
     row.value = entry.value();
     addRow(row);
     flush();
+}
+
+// The scores as the game's last event left them: "Обнулить счет" has set them to 0 by the time
+// the game ends.
+void GameRecorder::addStandingsRows()
+{
+    const qint64 now = MonotonicNs();
+    for (const Standing &standing : Standings(m_scores)) {
+        GameRecord::Row row =
+            rowOf(QStringLiteral("итоги игры: %1 место").arg(standing.place), now, m_scores);
+        row.team = standing.team;
+        m_record->add(row);
+    }
 }
 
 // A file that cannot be written ends the record; the game goes on.

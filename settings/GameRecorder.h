@@ -12,7 +12,8 @@
 // The record of each game while the host has it on: which events become rows of the record,
 // under which names, and when the rows reach the file. A press only takes notes; its rows are
 // made once the arrival is handled, and written at the next scored event, a step taken back
-// or done again, or when too many wait. A game without a single event leaves no file.
+// or done again, or when too many wait. A game without a single event leaves no file; any other
+// ends with its standings, a row per team by place.
 class GameRecorder : public QObject, public GameObserver
 {
     Q_OBJECT
@@ -52,15 +53,18 @@ private:
 
     // A row of the record with the question value at stake and the scores as they are.
     GameRecord::Row rowOf(const QString &event, qint64 stampNs) const;
+    static GameRecord::Row rowOf(const QString &event, qint64 stampNs, const GameScores &scores);
     void addEventRow(const QString &event);
     void addRow(const GameRecord::Row &row);
     void addScoredRow(const QString &event, const ScoredEvent &entry);
+    void addStandingsRows();
     void flush();
 
     const GameState &m_state;
     Teams m_teams;
     std::unique_ptr<GameRecord> m_record;
     int m_events = 0;            // rows after the game's first
+    GameScores m_scores;         // as the last of them found them
     std::vector<Byte> m_arrival; // bytes of the press being handled
     qsizetype m_arrivalWinner = -1;
 };

@@ -54,3 +54,14 @@ struct RecordChoice
 inline const QString recordSection = QStringLiteral("record");
 inline const Setting<RecordChoice, bool> recordOnSetting{QStringLiteral("on"), false,
                                                          &RecordChoice::on};
+
+// [answer]: the seconds a team has for its answer once its press has won, 1 to
+// longestAnswerTime; 0, a missing key or any other value leaves the answer clock off.
+struct AnswerTime
+{
+    qint32 seconds = 0;
+};
+inline const QString answerSection = QStringLiteral("answer");
+inline const Setting<AnswerTime, qint32> answerTimeSetting{QStringLiteral("time"), 0,
+                                                           &AnswerTime::seconds};
+constexpr qint32 longestAnswerTime = 600;

@@ -11,7 +11,8 @@
 
 // FakeEffects that announces what the game does into the stream of game events, as the main
 // window does: every byte taken with the moment it arrived, the verdict dialog up and down, a
-// press shown in the dialog has won, and every change of the scores.
+// press shown in the dialog has won, every change of the scores, and the click of "Стоп" that
+// a right answer makes.
 class HookedEffects : public FakeEffects
 {
 public:
@@ -39,6 +40,11 @@ public:
     {
         FakeEffects::scoresChanged();
         events.scoresChanged();
+    }
+    void clickStop() override
+    {
+        FakeEffects::clickStop();
+        events.stopped();
     }
 
     GameEvents events;
@@ -78,8 +84,13 @@ public:
         const QString name = timed[0];
         if (name == u"start") {
             StartPause(state, fx);
+            if (state.Running)
+                fx.events.started();
+            else
+                fx.events.paused();
         } else if (name == u"stop") {
             StopCountdown(state, fx);
+            fx.events.stopped();
         } else if (name == u"tick") {
             QVERIFY2(fx.timers[1], "a tick while Timer1 is off");
             CountdownTick(state, fx);

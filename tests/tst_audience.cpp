@@ -68,7 +68,7 @@ void TestAudience::contentAfterEachEvent_data()
     QTest::newRow("one arrival, two teams")
         << QStringList{"start@0", "p2,1,3@700", "yes@800"}
         << QStringList{"60 c, 10 | - | 0/0/0 | -",
-                       "60 c, 10 | Команда 2 < Команда 1 +0,000 с, Команда 3 +0,000 с | 0/0/0 | -",
+                       "60 c, 10 | Команда 2 < Команда 1 одновременно, Команда 3 одновременно | 0/0/0 | -",
                        "60 c, 20 | - | 0/10/0 | -"};
     QTest::newRow("a team out of the question is no follower")
         << QStringList{"start@0", "p1@100", "no@200", "p1,3@300", "p1@400"}
@@ -153,7 +153,7 @@ void TestAudience::delayText_data()
     QTest::addColumn<qint64>("ns");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("same arrival") << qint64(0) << "+0,000 с";
+    QTest::newRow("same arrival") << qint64(0) << "одновременно";
     QTest::newRow("38 ms") << qint64(38'000'000) << "+0,038 с";
     QTest::newRow("rounded down") << qint64(38'499'999) << "+0,038 с";
     QTest::newRow("rounded up") << qint64(38'500'000) << "+0,039 с";

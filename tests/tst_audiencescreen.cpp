@@ -80,6 +80,8 @@ private slots:
     void layoutAtEverySize();
     void drawing_data();
     void drawing();
+    void outTimeUpAnswerClockAndStandingsDrawn_data();
+    void outTimeUpAnswerClockAndStandingsDrawn();
     void onlyWhatChangedIsDrawn();
     void fullScreenOnTheOtherScreen_data();
     void fullScreenOnTheOtherScreen();
@@ -140,6 +142,22 @@ void TestAudienceScreen::layoutAtEverySize()
     QVERIFY2(check.pixelSize() >= qFloor(0.35 * unit),
              qPrintable(QString::number(check.pixelSize())));
     QVERIFY(clock.pixelSize() >= 2.5 * unit);
+    QVERIFY(layout.pressed.contains(layout.answerClock));
+
+    // The standings: inside the window, clear of each other, names and scores on their bands.
+    const StandingsLayout standings = LayoutStandings(size);
+    QList<QRectF> rows{standings.title};
+    for (const StandingsLayout::Row &row : standings.rows) {
+        rows << row.place << row.band;
+        QVERIFY(row.band.contains(row.name) && row.band.contains(row.score));
+        QVERIFY(!row.name.intersects(row.score));
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QVERIFY(window.contains(rows[i]));
+        for (qsizetype j = i + 1; j < rows.size(); ++j)
+            QVERIFY2(!rows[i].intersects(rows[j]),
+                     qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
+    }
 }
 
 void TestAudienceScreen::drawing_data()
@@ -195,7 +213,70 @@ void TestAudienceScreen::drawing()
     QVERIFY(fitted.pixelSize() < layout.tiles[0].name.height() * 0.8);
 }
 
-// A tick draws the clock again, a press the team's band: never the whole screen.
+void TestAudienceScreen::outTimeUpAnswerClockAndStandingsDrawn_data()
+{
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("640x360") << QSize(640, 360);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+}
+
+// A team out of the question on a dimmed tile with its words, "Время вышло" in amber, the answer
+// clock in the band beside the name; then the standings in place of all of it.
+void TestAudienceScreen::outTimeUpAnswerClockAndStandingsDrawn()
+{
+    QFETCH(QSize, size);
+
+    AudienceScreen screen;
+    screen.resize(size);
+    AudienceView view = sampleView();
+    view.tiles[2].checked = false;
+    view.tiles[0].out = true;
+    view.timeUp = true;
+    view.answerClock = QStringLiteral("7");
+    screen.setView(view);
+    QImage image = screen.grab().toImage();
+    const AudienceLayout layout = LayoutAudience(size);
+    auto share = [&](const QRectF &box, auto test) {
+        int count = 0;
+        const QRect area = box.toAlignedRect();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += test(image.pixelColor(x, y));
+        }
+        return double(count) / (area.width() * area.height());
+    };
+    auto light = [](const QColor &c) { return c.lightness() > 120; };
+    const QPoint corner = layout.tiles[0].frame.topLeft().toPoint() + QPoint(3, 3);
+    const QColor out = image.pixelColor(corner);
+    QVERIFY2(out.lightness() < QColor("#E53935").lightness() / 2, qPrintable(out.name()));
+    QVERIFY(out.red() > out.green() && out.red() > out.blue());
+    QVERIFY(share(layout.tiles[0].check, light) > 0.03);
+    QCOMPARE(share(layout.tiles[1].check, light), 0.0);
+    QVERIFY(share(layout.clock, [](const QColor &c) {
+                return c.red() > 200 && c.green() > 120 && c.green() < 220 && c.blue() < 80;
+            }) > 0.03);
+    QVERIFY(share(layout.answerClock, light) > 0.03);
+
+    view.standings = {{1, QStringLiteral("Лисы"), QStringLiteral("#1E88E5"), 30},
+                      {1, QStringLiteral("Совы"), QStringLiteral("#E53935"), 30},
+                      {3, QStringLiteral("Ёжики"), QStringLiteral("#43A047"), -10}};
+    screen.setView(view);
+    image = screen.grab().toImage();
+    const StandingsLayout standings = LayoutStandings(size);
+    const QStringList bands{"#1e88e5", "#e53935", "#43a047"};
+    for (size_t i = 0; i < standings.rows.size(); ++i) {
+        const StandingsLayout::Row &row = standings.rows[i];
+        QCOMPARE(image.pixelColor(row.band.topLeft().toPoint() + QPoint(3, 3)).name(),
+                 bands[qsizetype(i)]);
+        QVERIFY(share(row.place, light) > 0.03);
+        QVERIFY(share(row.name, light) > 0.03 && share(row.score, light) > 0.03);
+    }
+    QVERIFY(share(standings.title, light) > 0.03);
+}
+
+// A tick draws the clock again, a press the team's band, a second of the answer clock its own
+// box: never the whole screen, but for the standings.
 void TestAudienceScreen::onlyWhatChangedIsDrawn()
 {
     AudienceScreen screen;
@@ -221,6 +302,26 @@ void TestAudienceScreen::onlyWhatChangedIsDrawn()
     screen.setView(view);
     QCoreApplication::processEvents();
     QCOMPARE(spy.regions.size(), 2);
+
+    // The answer clock: the band once as it makes room, then its own box each second.
+    view.answerClock = QStringLiteral("7");
+    screen.setView(view);
+    QTRY_COMPARE(spy.regions.size(), 3);
+    QCOMPARE(spy.regions[2], QRegion(layout.pressed.toAlignedRect()));
+    view.answerClock = QStringLiteral("6");
+    screen.setView(view);
+    QTRY_COMPARE(spy.regions.size(), 4);
+    QCOMPARE(spy.regions[3], QRegion(layout.answerClock.toAlignedRect()));
+
+    // The standings: the whole screen; the game going on under them, nothing.
+    view.standings = {{1, QStringLiteral("Совы"), QStringLiteral("#E53935"), 0}};
+    screen.setView(view);
+    QTRY_COMPARE(spy.regions.size(), 5);
+    QCOMPARE(spy.regions[4], QRegion(screen.rect()));
+    view.clock = QStringLiteral("58");
+    screen.setView(view);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.regions.size(), 5);
 }
 
 void TestAudienceScreen::fullScreenOnTheOtherScreen_data()

@@ -126,7 +126,7 @@ void TestExtras::offUntilTurnedOn()
                          (a->isEnabled() ? QString() : QStringLiteral(" off"));
     }
     QCOMPARE(texts,
-             (QStringList{"Экран для зрителей F5", "Записывать игру ",
+             (QStringList{"Экран для зрителей F5", "Турнирная таблица F6", "Записывать игру ",
                           "Отменить итог вопроса Ctrl+Z off", "Вернуть итог вопроса Ctrl+Y off"}));
     QCOMPARE(action(w, "RedoAction")->shortcuts().value(1).toString(),
              QStringLiteral("Ctrl+Shift+Z"));
@@ -186,7 +186,7 @@ void TestExtras::audienceScreenFollowsTheGame()
     QCOMPARE(view.pressedName, "Ежи");
     QCOMPARE(view.followers.size(), 1);
     QCOMPARE(view.followers[0].name, "Совы");
-    QCOMPARE(view.followers[0].delay, "+0,000 с");
+    QCOMPARE(view.followers[0].delay, "одновременно");
 
     w.dialogButton("Button1")->click(); // "Нет"
     QTRY_COMPARE(view.pressed, 0);
@@ -347,6 +347,9 @@ void TestExtras::recordOfAGame()
                                    "отмена;\"Лисы; и \"\"Ко\"\"\";;;20;0;-10;0",
                                    "возврат;\"Лисы; и \"\"Ко\"\"\";;;20;0;-10;20",
                                    "стоп;;;;30;0;-10;20",
+                                   "итоги игры: 1 место;\"Лисы; и \"\"Ко\"\"\";;;30;0;-10;20",
+                                   "итоги игры: 2 место;Команда 1;;;30;0;-10;20",
+                                   "итоги игры: 3 место;Команда 2;;;30;0;-10;20",
                                }));
     QVERIFY(readAll(files[0]).contains(
         "Время;Секунды;Событие;Команда;Байт;Засчитан;Стоимость;Команда 1;Команда 2;"

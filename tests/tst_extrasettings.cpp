@@ -38,6 +38,8 @@ class TestExtraSettings : public QObject
 private slots:
     void teams_data();
     void teams();
+    void answerTime_data();
+    void answerTime();
     void audienceAndRecordKeepEveryOtherLine();
     void unwritableFileRaises();
 };
@@ -76,6 +78,38 @@ void TestExtraSettings::teams()
     QTEST(teamsText(LoadTeams(path)), "teams");
     // Read only: the file stays as it was.
     QCOMPARE(readAll(path), content.isEmpty() ? QByteArray("<missing>") : content);
+}
+
+void TestExtraSettings::answerTime_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("seconds");
+
+    QTest::newRow("no file") << QByteArray() << 0;
+    QTest::newRow("no section") << QByteArray("[setting]\ntime=30\n") << 0;
+    QTest::newRow("seven seconds") << QByteArray("[answer]\ntime=7\n") << 7;
+    QTest::newRow("one second") << QByteArray("[Answer]\r\ntime = 1\r\n") << 1;
+    QTest::newRow("the longest") << QByteArray("[answer]\ntime=600\n") << 600;
+    QTest::newRow("as the integer rule reads it") << QByteArray("[answer]\ntime= 0x1E\n") << 30;
+    QTest::newRow("off") << QByteArray("[answer]\ntime=0\n") << 0;
+    QTest::newRow("too long") << QByteArray("[answer]\ntime=601\n") << 0;
+    QTest::newRow("negative") << QByteArray("[answer]\ntime=-5\n") << 0;
+    QTest::newRow("beyond 32 bits") << QByteArray("[answer]\ntime=4294967303\n") << 0;
+    QTest::newRow("no number") << QByteArray("[answer]\ntime=7 s\n") << 0;
+    QTest::newRow("empty") << QByteArray("[answer]\ntime=\n") << 0;
+}
+
+// The answer clock's seconds: a whole number from 1 to 600 by the settings' integer rule; any
+// other value leaves it off.
+void TestExtraSettings::answerTime()
+{
+    QFETCH(QByteArray, content);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Quorvex.ini");
+    if (!content.isEmpty())
+        QVERIFY(writeAll(path, content));
+    QTEST(int(LoadAnswerTime(path)), "seconds");
 }
 
 // The audience screen's place and the record's switch go into sections of their own; the

@@ -1,4 +1,5 @@
 #include "ScriptedGame.h"
+#include "game/Standings.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ private slots:
     void verdictWithoutTeamScoresNothing();
     void scoreLines_data();
     void scoreLines();
+    void standings_data();
+    void standings();
     void undoAndRedo_data();
     void undoAndRedo();
     void undoAndRedoOverAWholeGame();
@@ -169,6 +172,33 @@ void TestScoring::scoreLines()
     QTEST(fx.captions.value(Caption::Label8), "line");
     QCOMPARE(fx.captions.value(Caption::Label7), "Команда 1:=0");
     QCOMPARE(fx.captions.value(Caption::Label9), "Команда 3:=0");
+}
+
+void TestScoring::standings_data()
+{
+    QTest::addColumn<GameScores>("scores");
+    QTest::addColumn<QString>("standings"); // team:place, by place
+
+    QTest::newRow("all different") << GameScores{10, 30, 20, 0} << "2:1 3:2 1:3";
+    QTest::newRow("all level at the start") << GameScores{} << "1:1 2:1 3:1";
+    QTest::newRow("two share the first place") << GameScores{40, -10, 40, 3} << "1:1 3:1 2:3";
+    QTest::newRow("two share the second place") << GameScores{-20, 50, -20, 0} << "2:1 1:2 3:2";
+    QTest::newRow("negative scores") << GameScores{-30, -10, -20, 0} << "2:1 3:2 1:3";
+    QTest::newRow("at the limits")
+        << GameScores{-ScoreLimit, ScoreLimit, ScoreLimit - 1, 0} << "2:1 3:2 1:3";
+}
+
+// Teams by score, ties sharing a place, the next place counting every team above it.
+void TestScoring::standings()
+{
+    QFETCH(GameScores, scores);
+
+    QStringList placed;
+    for (const Standing &standing : Standings(scores)) {
+        QCOMPARE(standing.score, scores.score(standing.team));
+        placed << QStringLiteral("%1:%2").arg(standing.team).arg(standing.place);
+    }
+    QTEST(placed.join(u' '), "standings");
 }
 
 void TestScoring::undoAndRedo_data()

@@ -1,6 +1,7 @@
 // Takes the README's pictures of the program: the main window with its settings panel, with
 // the clock and the scores, with the about panel, the verdict dialog, and the audience screen
-// with a team's answer awaiting the verdict and the presses after it; on a machine with two
+// with a team's answer awaiting the verdict and the presses after it, then with a team out of
+// the question, with the countdown run out and with the standings; on a machine with two
 // screens (tools/two-screens.sh), both screens with the audience screen filling the second
 // instead of the audience screen alone. Runs the real
 // windows, with a pseudo-terminal as the button console's port and its settings in a
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QWindow>
 #include <cstdio>
 
@@ -83,6 +85,39 @@ bool saveBothScreens(QWidget &host, QWidget &audience, const QString &path)
         return true;
     qWarning("Cannot write %s", qPrintable(path));
     return false;
+}
+
+// Runs the event loop until done() holds.
+template <typename Done> void waitFor(Done done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// The audience screen later in the question whose answer awaits the verdict: that team answers
+// wrong and is out while two others press in one arrival; the next question's countdown runs
+// out; the standings.
+bool saveLaterOnTheAudienceScreen(TForm1 &form, TForm2 &dialog, AudienceScreen &audience,
+                                  PtyPair &console, const QDir &out)
+{
+    control<QPushButton>(&dialog, "Button1")->click();
+    bool ok = console.send(QByteArray("\x02\x01", 2));
+    waitFor([&] { return audience.view().pressed == 2 && !audience.view().followers.isEmpty(); });
+    ok = save(&audience, out.filePath(QStringLiteral("audience-team-out.png"))) && ok;
+
+    control<QPushButton>(&dialog, "Button2")->click();
+    control<QPushButton>(&form, "Button3")->click();
+    QTimer *clock = control<QTimer>(&form, QStringLiteral("Timer1"));
+    while (clock->isActive()) {
+        QTimerEvent tick(clock->timerId());
+        QCoreApplication::sendEvent(clock, &tick);
+    }
+    waitFor([&] { return audience.view().timeUp; });
+    ok = save(&audience, out.filePath(QStringLiteral("audience-time-up.png"))) && ok;
+
+    control<QAction>(&form, QStringLiteral("StandingsAction"))->trigger();
+    waitFor([&] { return !audience.view().standings.isEmpty(); });
+    return save(&audience, out.filePath(QStringLiteral("audience-standings.png"))) && ok;
 }
 
 } // namespace
@@ -149,11 +184,13 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     QThread::msleep(38);
     ok = console.send(QByteArray(1, 1)) && ok;
-    while (audience->view().followers.isEmpty())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (!twoScreens)
-        return save(audience, out.filePath(QStringLiteral("audience-screen.png"))) && ok ? 0 : 1;
-    return saveBothScreens(*form, *audience, out.filePath(QStringLiteral("two-screens.png"))) && ok
-               ? 0
-               : 1;
+    waitFor([&] { return !audience->view().followers.isEmpty(); });
+    if (twoScreens) {
+        return saveBothScreens(*form, *audience, out.filePath(QStringLiteral("two-screens.png"))) &&
+                       ok
+                   ? 0
+                   : 1;
+    }
+    ok = save(audience, out.filePath(QStringLiteral("audience-screen.png"))) && ok;
+    return saveLaterOnTheAudienceScreen(*form, *dialog, *audience, console, out) && ok ? 0 : 1;
 }

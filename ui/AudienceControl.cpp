@@ -2,8 +2,8 @@
 
 #include "AudienceScreen.h"
 #include "base/MonotonicClock.h"
-#include "settings/ExtraSettings.h"
 #include "settings/EIniFileException.h"
+#include "settings/ExtraSettings.h"
 
 #include <QScreen>
 #include <QWidget>
@@ -49,6 +49,23 @@ void AudienceControl::setOpen(bool open)
     emit openChanged(true);
 }
 
+void AudienceControl::setStandingsShown(bool shown)
+{
+    if (shown)
+        setOpen(true);
+    if (shown == m_content.standingsShown())
+        return;
+    m_content.setStandingsShown(shown);
+    refresh();
+    emit standingsChanged(shown);
+}
+
+void AudienceControl::setAnswerClock(qint32 left)
+{
+    m_content.setAnswerLeft(left);
+    refreshSoon();
+}
+
 void AudienceControl::closing()
 {
     if (!m_screen)
@@ -65,6 +82,7 @@ void AudienceControl::screenClosed()
     m_screen = nullptr;
     m_unlight.stop();
     emit openChanged(false);
+    setStandingsShown(false);
 }
 
 // A settings file that cannot be written keeps the screen's place for this run only: not

@@ -30,6 +30,11 @@ public:
 
     bool isOpen() const { return !m_screen.isNull(); }
     void setOpen(bool open);
+    // The standings in place of the game, opening the screen when it is closed; or the game
+    // again. Closing the screen ends them.
+    void setStandingsShown(bool shown);
+    // The answer clock's seconds left; -1 while it does not run.
+    void setAnswerClock(qint32 left);
 
     void arrivalHandled() override { refreshSoon(); }
     void verdictDialogShown(bool) override { refreshSoon(); }
@@ -37,12 +42,18 @@ public:
     void clockOrScoresShown() override { refreshSoon(); }
     void newGame() override { refreshSoon(); }
     void consoleMissing(bool) override { refreshSoon(); }
+    // For the countdown run out: the host's next click ends it.
+    void started() override { refreshSoon(); }
+    void paused() override { refreshSoon(); }
+    void stopped() override { refreshSoon(); }
     // The screen's place is kept as open for the next run.
     void closing() override;
 
 signals:
     // The screen has been opened or closed, by the host or by its own close.
     void openChanged(bool open);
+    // The standings have been shown or taken down.
+    void standingsChanged(bool shown);
 
 private:
     void screenClosed();

@@ -15,18 +15,37 @@ struct AudienceLayout
         QRectF frame;
         QRectF name;
         QRectF score;
-        QRectF check; // "кнопка работает"
+        QRectF check; // "кнопка работает", or "вне игры"
     };
 
     QRectF clock;
     QRectF valueCaption; // "вопрос"
     QRectF value;
-    QRectF pressed;   // the band of the team awaiting the verdict
-    QRectF followers; // the presses after it, or the console's absence
+    QRectF pressed;     // the band of the team awaiting the verdict
+    QRectF answerClock; // at the band's right end, while the answer clock runs
+    QRectF followers;   // the presses after it, or the console's absence
     std::array<Tile, 3> tiles;
 };
 
 AudienceLayout LayoutAudience(QSize size);
+
+// Where the standings go in the same frame: a title, and a row per team by place, with the
+// place beside a band in the team's colour that holds its name and score.
+struct StandingsLayout
+{
+    struct Row
+    {
+        QRectF place;
+        QRectF band;
+        QRectF name;
+        QRectF score;
+    };
+
+    QRectF title;
+    std::array<Row, 3> rows;
+};
+
+StandingsLayout LayoutStandings(QSize size);
 
 // font at a pixel size that fills most of the height of box, made smaller until text fits
 // its width.

@@ -19,6 +19,16 @@ const QColor ink(240, 240, 240);
 const QColor dimInk(150, 160, 170);
 const QColor alarmGround(255, 179, 0); // amber: unlike the teams' usual colours
 
+// A team's colour faded most of the way into the ground: its tile while it is out of the
+// question.
+QColor faded(const QColor &colour)
+{
+    constexpr qreal kept = 0.3;
+    return QColor::fromRgbF(colour.redF() * kept + ground.redF() * (1 - kept),
+                            colour.greenF() * kept + ground.greenF() * (1 - kept),
+                            colour.blueF() * kept + ground.blueF() * (1 - kept));
+}
+
 // Black or white, whichever reads better on the colour.
 QColor inkOn(const QColor &colour)
 {
@@ -75,17 +85,26 @@ void AudienceScreen::setView(const AudienceView &view)
         if (differs)
             changed += box.toAlignedRect();
     };
-    changedIf(view.clock != m_view.clock, layout.clock);
+    changedIf(view.clock != m_view.clock || view.timeUp != m_view.timeUp, layout.clock);
     changedIf(view.value != m_view.value, layout.value);
+    // The name makes room for the answer clock while it runs.
     changedIf(view.pressed != m_view.pressed || view.pressedName != m_view.pressedName ||
-                  view.pressedColour != m_view.pressedColour,
+                  view.pressedColour != m_view.pressedColour ||
+                  view.answerClock.isEmpty() != m_view.answerClock.isEmpty(),
               layout.pressed);
+    changedIf(view.answerClock != m_view.answerClock, layout.answerClock);
     changedIf(view.followers != m_view.followers || view.consoleMissing != m_view.consoleMissing,
               layout.followers);
     for (size_t i = 0; i < layout.tiles.size(); ++i)
         changedIf(view.tiles[i] != m_view.tiles[i], layout.tiles[i].frame);
+    // The standings share no part with the game: shown, taken down or changed, they are drawn
+    // whole; the game going on under them draws nothing.
+    const bool standingsChanged = view.standings != m_view.standings;
     m_view = view;
-    update(changed);
+    if (standingsChanged)
+        update();
+    else if (m_view.standings.isEmpty())
+        update(changed);
 }
 
 void AudienceScreen::showOn(QScreen *screen, QWidget &host)
@@ -129,11 +148,19 @@ void AudienceScreen::paintEvent(QPaintEvent *event)
     const QRegion dirty = event->region();
     for (const QRect &part : dirty)
         painter.fillRect(part, ground);
+    if (!m_view.standings.isEmpty()) {
+        paintStandings(painter);
+        return;
+    }
     const AudienceLayout layout = LayoutAudience(size());
     auto needs = [&](const QRectF &box) { return dirty.intersects(box.toAlignedRect()); };
 
-    if (needs(layout.clock))
-        drawText(painter, layout.clock, m_view.clock, ink);
+    if (needs(layout.clock)) {
+        if (m_view.timeUp)
+            drawText(painter, layout.clock, QStringLiteral("Время вышло"), alarmGround);
+        else
+            drawText(painter, layout.clock, m_view.clock, ink);
+    }
     if (needs(layout.valueCaption))
         drawText(painter, layout.valueCaption, QStringLiteral("цена вопроса"), dimInk);
     if (needs(layout.value))
@@ -141,9 +168,14 @@ void AudienceScreen::paintEvent(QPaintEvent *event)
     if (m_view.pressed != 0 && needs(layout.pressed)) {
         const QColor colour(m_view.pressedColour);
         const qreal margin = layout.pressed.height() * 0.2;
+        QRectF name = layout.pressed.adjusted(margin, 0, -margin, 0);
         painter.fillRect(layout.pressed, colour);
-        drawText(painter, layout.pressed.adjusted(margin, 0, -margin, 0), m_view.pressedName,
-                 inkOn(colour));
+        if (!m_view.answerClock.isEmpty()) {
+            name.setRight(layout.answerClock.left());
+            drawText(painter, layout.answerClock.adjusted(0, 0, -margin, 0), m_view.answerClock,
+                     inkOn(colour));
+        }
+        drawText(painter, name, m_view.pressedName, inkOn(colour));
     }
     // The console's absence takes the followers' row until it is back.
     if (m_view.consoleMissing && needs(layout.followers)) {
@@ -159,16 +191,35 @@ void AudienceScreen::paintEvent(QPaintEvent *event)
         const AudienceView::Tile &tile = m_view.tiles[i];
         if (!needs(box.frame))
             continue;
-        const QColor colour(tile.colour);
+        const QColor colour = tile.out ? faded(QColor(tile.colour)) : QColor(tile.colour);
+        const QColor tileInk = tile.out ? dimInk : inkOn(colour);
         painter.fillRect(box.frame, colour);
-        drawText(painter, box.name, tile.name, inkOn(colour));
-        drawText(painter, box.score, QString::number(tile.score), inkOn(colour));
+        drawText(painter, box.name, tile.name, tileInk);
+        drawText(painter, box.score, QString::number(tile.score), tileInk);
+        // The check's second outshines "вне игры": a press while the question is paused.
         if (tile.checked) {
             const qreal edge = box.frame.height() * 0.05;
             painter.setPen(QPen(ink, edge, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
             painter.drawRect(box.frame.adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2));
-            drawText(painter, box.check, QStringLiteral("кнопка работает"), inkOn(colour));
+            drawText(painter, box.check, QStringLiteral("кнопка работает"), tileInk);
+        } else if (tile.out) {
+            drawText(painter, box.check, QStringLiteral("вне игры"), tileInk);
         }
+    }
+}
+
+void AudienceScreen::paintStandings(QPainter &painter)
+{
+    const StandingsLayout layout = LayoutStandings(size());
+    drawText(painter, layout.title, QStringLiteral("Турнирная таблица"), dimInk);
+    for (qsizetype i = 0; i < m_view.standings.size(); ++i) {
+        const AudienceView::Placed &placed = m_view.standings[i];
+        const StandingsLayout::Row &row = layout.rows[size_t(i)];
+        const QColor colour(placed.colour);
+        drawText(painter, row.place, QString::number(placed.place), ink);
+        painter.fillRect(row.band, colour);
+        drawText(painter, row.name, placed.name, inkOn(colour));
+        drawText(painter, row.score, QString::number(placed.score), inkOn(colour));
     }
 }
 

@@ -9,8 +9,8 @@ class QAction;
 class QScreen;
 
 // The audience screen, for a projector or a TV: draws an AudienceView large on a dark ground
-// and nothing else. Esc closes it; F11, or "Во весь экран" in its right-click menu, makes it
-// fill the screen it is on and back.
+// and nothing else: the game, or the standings in its place. Esc closes it; F11, or "Во весь экран"
+// in its right-click menu, makes it fill the screen it is on and back.
 class AudienceScreen : public QWidget
 {
     Q_OBJECT
@@ -39,6 +39,7 @@ protected:
 
 private:
     void limitSize();
+    void paintStandings(QPainter &painter);
     void drawText(QPainter &painter, const QRectF &box, const QString &text, const QColor &colour);
 
     AudienceView m_view;

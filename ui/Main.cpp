@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "AnswerClock.h"
 #include "AskBox.h"
 #include "AudienceControl.h"
 #include "ConsoleBanner.h"
@@ -143,6 +144,7 @@ TForm1::TForm1(GameState &state, const QString &settingsPath, const QString &gam
     m_dialog = new TForm2(this, state, *this);
     m_audience = new AudienceControl(state, m_events, *this, m_settingsPath);
     m_gameFiles = new GameFiles(state, m_events, gameFilePath, m_settingsPath, this);
+    m_answerClock = new AnswerClock(m_events, *this, this);
     createMenu();
     connectHandlers();
 }
@@ -247,6 +249,12 @@ void TForm1::createMenu()
     connect(m_audienceAction, &QAction::triggered, m_audience, &AudienceControl::setOpen);
     connect(m_audience, &AudienceControl::openChanged, m_audienceAction, &QAction::setChecked);
 
+    QAction *standings = addMenuAction("StandingsAction", QStringLiteral("Турнирная таблица"),
+                                       {QKeySequence(Qt::Key_F6)});
+    standings->setCheckable(true);
+    connect(standings, &QAction::triggered, m_audience, &AudienceControl::setStandingsShown);
+    connect(m_audience, &AudienceControl::standingsChanged, standings, &QAction::setChecked);
+
     m_recordAction = addMenuAction("RecordAction", QStringLiteral("Записывать игру"), {});
     m_recordAction->setCheckable(true);
     connect(m_recordAction, &QAction::triggered, m_gameFiles, &GameFiles::setRecording);
@@ -326,6 +334,10 @@ void TForm1::connectHandlers()
         m_gameFiles, &GameFiles::failed, this,
         [](const QString &message) { ShowException(AppError(message)); }, Qt::QueuedConnection);
     m_dialog->installEventFilter(this);
+    connect(m_answerClock, &AnswerClock::changed, this, [this] {
+        m_dialog->setAnswerClock(m_answerClock->left());
+        m_audience->setAnswerClock(m_answerClock->left());
+    });
 }
 
 void TForm1::FormCreate()
@@ -335,6 +347,7 @@ void TForm1::FormCreate()
     const Teams teams = LoadTeams(m_settingsPath);
     m_audience->load(teams);
     m_gameFiles->load(teams);
+    m_answerClock->setSeconds(LoadAnswerTime(m_settingsPath));
     m_recordAction->setChecked(m_gameFiles->isRecording());
     // Settings that can be neither read nor saved leave the defaults in effect: the window is
     // set up and the console opened all the same, and the failure is told after.

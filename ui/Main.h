@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+class AnswerClock;
 class AudienceControl;
 class ConsoleBanner;
 class GameFiles;
@@ -153,5 +154,6 @@ private:
     SoundPlayer m_sounds;
     GameEvents m_events;
     AudienceControl *m_audience;
+    AnswerClock *m_answerClock;
     GameFiles *m_gameFiles;
 };

@@ -47,8 +47,7 @@ TForm2::TForm2(QWidget *owner, GameState &state, Effects &effects)
       m_state(state), m_effects(effects)
 {
     setObjectName(QStringLiteral("Form2"));
-    // No text in the title bar: an empty title would show the program's name.
-    setWindowTitle(QStringLiteral(" "));
+    showTitle();
     setFixedSize(341, 91);
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
@@ -89,6 +88,19 @@ void TForm2::showVerdict()
     show();
     raise();
     activateWindow();
+}
+
+void TForm2::setAnswerClock(qint32 left)
+{
+    m_answerLeft = left;
+    showTitle();
+}
+
+// The title bar holds no text, as designed, but for the answer clock while it runs. An empty
+// title would show the program's name: a space stands for none.
+void TForm2::showTitle()
+{
+    setWindowTitle(m_answerLeft >= 0 ? ClockText(m_answerLeft) : QStringLiteral(" "));
 }
 
 // A click that reaches a hidden dialog (queued behind the one that took it down) is no verdict.

@@ -24,8 +24,11 @@ public:
     // Shows the dialog, or brings it to the front when it is already up. The first showing
     // is centred on the desktop; later ones come up where the host left it.
     void showVerdict();
+    // The answer clock's seconds left in the title bar ("7 c"); -1: none.
+    void setAnswerClock(qint32 left);
 
 private:
+    void showTitle();
     void Button1Click();
     void Button2Click();
 
@@ -37,6 +40,7 @@ private:
     GameState &m_state;
     Effects &m_effects;
     bool m_placed = false;
+    qint32 m_answerLeft = -1;
     // The size of Label2 for each line it has shown.
     QHash<QString, QSize> m_lineSizes;
 };
