@@ -3,7 +3,7 @@
 #include "AudienceScreen.h"
 #include "base/MonotonicClock.h"
 #include "settings/ExtraSettings.h"
-#include "settings/EIniFileException.h"
+#include "storage/EIniFileException.h"
 
 #include <QScreen>
 #include <QWidget>
