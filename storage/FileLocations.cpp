@@ -10,6 +10,8 @@
 
 namespace {
 
+const QString settingsFileName = QStringLiteral("/Quorvex.ini");
+
 #ifdef Q_OS_WIN
 // Whether a new file can be made in the folder, found by making one: Qt's isWritable reads the
 // file attributes only, and a folder such as C:\Program Files that they allow may still refuse
@@ -35,7 +37,7 @@ QString SettingsFilePath()
     // must; an installed one, whose folder its users may not write, keeps them in the user's
     // configuration folder instead of failing at every start.
     const QString folder = ProgramFolder();
-    const QString beside = folder + QStringLiteral("/Quorvex.ini");
+    const QString beside = folder + settingsFileName;
 #ifdef Q_OS_WIN
     if (canCreateFileIn(folder))
         return beside;
@@ -45,7 +47,7 @@ QString SettingsFilePath()
 #endif
     const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(userFolder);
-    return userFolder + QStringLiteral("/Quorvex.ini");
+    return userFolder + settingsFileName;
 }
 
 QString GameFilesFolder()
