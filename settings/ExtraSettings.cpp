@@ -1,6 +1,6 @@
 #include "ExtraSettings.h"
 
-#include "ProfileFile.h"
+#include "storage/ProfileFile.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "ui/Main.h"
 #include "Startup.h"
-#include "settings/BootAndSave.h"
-#include "settings/GameFile.h"
+#include "record/GameFile.h"
+#include "storage/FileLocations.h"
 #include "ui/ErrorBox.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "FakeSettingsForm.h"
 #include "settings/BootAndSave.h"
-#include "settings/ProfileFile.h"
+#include "storage/ProfileFile.h"
 
 #include <cstdio>
 

@@ -3,7 +3,8 @@
 
 #include "FakeSettingsForm.h"
 #include "settings/BootAndSave.h"
-#include "settings/ProfileFile.h"
+#include "storage/FileLocations.h"
+#include "storage/ProfileFile.h"
 
 #include <QCoreApplication>
 #include <cstdio>

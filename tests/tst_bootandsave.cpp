@@ -2,8 +2,9 @@
 #include "FakeSettingsForm.h"
 #include "Utf16File.h"
 #include "settings/BootAndSave.h"
-#include "settings/IntegerText.h"
-#include "settings/ProfileFile.h"
+#include "storage/FileLocations.h"
+#include "storage/IntegerText.h"
+#include "storage/ProfileFile.h"
 #include "testsupport/Files.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "settings/GameFile.h"
+#include "record/GameFile.h"
 #include "testsupport/Files.h"
 
 #include <QDir>

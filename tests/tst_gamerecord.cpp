@@ -1,4 +1,4 @@
-#include "settings/GameRecord.h"
+#include "record/GameRecord.h"
 #include "testsupport/Files.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "settings/IntegerText.h"
+#include "storage/IntegerText.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "ChildProcess.h"
 #include "Utf16File.h"
-#include "settings/ProfileFile.h"
+#include "storage/ProfileFile.h"
 #include "testsupport/Files.h"
 
 #include <QDir>

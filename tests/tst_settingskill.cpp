@@ -1,4 +1,4 @@
-#include "settings/ProfileFile.h"
+#include "storage/ProfileFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 #include "game/Question.h"
-#include "settings/IntegerText.h"
+#include "storage/IntegerText.h"
 #include "testsupport/BoxAnswerer.h"
 #include "testsupport/Judges.h"
 #include "testsupport/ProbedWindow.h"

@@ -22,9 +22,9 @@ bash tools/setup.sh debootstrap
 work=$PWD/build-package
 root=$work/root
 
-# Only the two programs are built; the package takes nothing else.
-cmake -S . -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-cmake --build "$work/build" -j "$(nproc)" --target Quorvex quorvex-virtual-console
+# Only the two programs are built, into $work/build; the package takes nothing else.
+cmake --preset release
+cmake --build --preset release -j "$(nproc)"
 rm -f "$work/build"/quorvex_*.deb
 (cd "$work/build" && cpack)
 deb=$(echo "$work/build"/quorvex_*.deb)

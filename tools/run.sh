@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)" --target Quorvex
+cmake --preset normal
+cmake --build --preset normal -j "$(nproc)" --target Quorvex
 exec build/shell/Quorvex

@@ -78,15 +78,16 @@ run_tests() {
     return $status
 }
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
+# The builds' folders and options are the presets' (CMakePresets.json).
+cmake --preset normal
+cmake --build --preset normal -j "$jobs"
 run_tests build
 
 # Every fuzz target for a few seconds from its seed corpus, as a regression check.
 bash tools/fuzz.sh 5
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON
-cmake --build build-sanitize -j "$jobs"
+cmake --preset sanitizer
+cmake --build --preset sanitizer -j "$jobs"
 run_tests build-sanitize
 
 # The Windows build and its tests under Wine, wherever a Qt for MinGW is at hand: the supplied

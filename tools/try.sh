@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)" --target Quorvex quorvex-virtual-console
+cmake --preset normal
+cmake --build --preset normal -j "$(nproc)" --target Quorvex quorvex-virtual-console
 
 scratch=$(mktemp -d)
 console=

@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target quorvex-screenshots
+cmake --preset normal >/dev/null
+cmake --build --preset normal -j "$(nproc)" --target quorvex-screenshots
 
 scratch=$(mktemp -d)
 xvfb=

@@ -2,8 +2,8 @@
 
 #include "AudienceScreen.h"
 #include "base/MonotonicClock.h"
-#include "settings/EIniFileException.h"
 #include "settings/ExtraSettings.h"
+#include "storage/EIniFileException.h"
 
 #include <QScreen>
 #include <QWidget>

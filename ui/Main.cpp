@@ -12,9 +12,9 @@
 #include "game/ControlBut.h"
 #include "game/Question.h"
 #include "game/Slides.h"
+#include "record/GameFiles.h"
 #include "settings/BootAndSave.h"
 #include "settings/ExtraSettings.h"
-#include "settings/GameFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -143,7 +143,7 @@ TForm1::TForm1(GameState &state, const QString &settingsPath, const QString &gam
     BComPort1->setObjectName(QStringLiteral("BComPort1"));
     m_dialog = new TForm2(this, state, *this);
     m_audience = new AudienceControl(state, m_events, *this, m_settingsPath);
-    m_gameFiles = new GameFiles(state, m_events, gameFilePath, m_settingsPath, this);
+    m_gameFiles = new GameFiles(state, m_events, gameFilePath, this);
     m_answerClock = new AnswerClock(m_events, *this, this);
     createMenu();
     connectHandlers();
@@ -257,7 +257,15 @@ void TForm1::createMenu()
 
     m_recordAction = addMenuAction("RecordAction", QStringLiteral("Записывать игру"), {});
     m_recordAction->setCheckable(true);
-    connect(m_recordAction, &QAction::triggered, m_gameFiles, &GameFiles::setRecording);
+    // The choice is kept in the settings; a settings file that cannot be written keeps it for
+    // this run only: not worth a box in the middle of a game.
+    connect(m_recordAction, &QAction::triggered, this, [this](bool on) {
+        try {
+            SaveRecording(m_settingsPath, on);
+        } catch (const EIniFileException &) {
+        }
+        m_gameFiles->setRecording(on);
+    });
     connect(m_gameFiles, &GameFiles::recordingStopped, m_recordAction,
             [this] { m_recordAction->setChecked(false); });
 
@@ -346,7 +354,7 @@ void TForm1::FormCreate()
     // console that is not plugged in yet, a settings file that cannot be written.
     const Teams teams = LoadTeams(m_settingsPath);
     m_audience->load(teams);
-    m_gameFiles->load(teams);
+    m_gameFiles->load(teams, LoadRecording(m_settingsPath));
     m_answerClock->setSeconds(LoadAnswerTime(m_settingsPath));
     m_recordAction->setChecked(m_gameFiles->isRecording());
     // Settings that can be neither read nor saved leave the defaults in effect: the window is

@@ -1,7 +1,7 @@
 // The integer-text rule against a reference written from its description alone: a regular
 // expression for the form, and the digits' value checked against the 32-bit range.
 
-#include "settings/IntegerText.h"
+#include "storage/IntegerText.h"
 
 #include <cstdio>
 #include <cstdlib>

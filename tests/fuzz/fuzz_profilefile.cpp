@@ -5,9 +5,9 @@
 // one, or something never read or replaced: a pipe, a link to one or a file over the size
 // limit.
 
-#include "settings/ProfileEncoding.h"
-#include "settings/ProfileFile.h"
-#include "settings/ProfileText.h"
+#include "storage/ProfileEncoding.h"
+#include "storage/ProfileFile.h"
+#include "storage/ProfileText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,15 @@
 #include "WholeFile.h"
 
+#include "WriteFailure.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
-// Windows has no pipes or devices among ordinary paths, so Qt's own file classes serve: a
-// new file beside the old one takes its place in one step. Every write and the flush are
-// checked before that, as Qt would put even a short file in place.
+// Qt's own file classes, wherever the Linux calls are not at hand (Windows, which has no pipes
+// or devices among ordinary paths, and any other system): a new file beside the old one takes
+// its place in one step. Every write and the flush are checked before that, as Qt would put
+// even a short file in place. A file swapped for a pipe between the check and the open is not
+// guarded against, nor are a killed save's leftovers cleared.
 
 std::optional<QByteArray> ReadWholeFile(const QString &path, qsizetype maxSize)
 {
@@ -21,7 +25,9 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, qsizetype maxSize)
     return content;
 }
 
-bool WriteWholeFile(const QString &path, QByteArrayView content)
+namespace {
+
+bool replaceWholeFile(const QString &path, QByteArrayView content)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
@@ -33,4 +39,12 @@ bool WriteWholeFile(const QString &path, QByteArrayView content)
         return false;
     }
     return file.commit();
+}
+
+} // namespace
+
+void WriteWholeFile(const QString &path, QByteArrayView content)
+{
+    if (!replaceWholeFile(path, content))
+        throw WriteFailure(path);
 }

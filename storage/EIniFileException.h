@@ -2,7 +2,8 @@
 
 #include "base/AppError.h"
 
-// Raised when a profile file cannot be written, or when the settings file cannot be found.
+// Raised when a file of the program's cannot be written, or when the program's folder cannot
+// be found.
 class EIniFileException : public AppError
 {
 public:

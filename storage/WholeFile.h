@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EIniFileException.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -14,8 +16,8 @@
 std::optional<QByteArray> ReadWholeFile(const QString &path, qsizetype maxSize);
 
 // Makes content the whole of the file at path, created when missing, with its permission bits
-// kept: all of it or nothing. False on any failure, with the old file as it was, byte for
-// byte, and no temporary file left behind. A process killed while saving may leave its new
-// file beside the old one ("<name>.new-" and eight hexadecimal digits); the next save of the
-// same file clears such leftovers.
-bool WriteWholeFile(const QString &path, QByteArrayView content);
+// kept: all of it or nothing. Raises EIniFileException on any failure, with the old file as it
+// was, byte for byte, and no temporary file left behind. On Linux a process killed while
+// saving may leave its new file beside the old one ("<name>.new-" and eight hexadecimal
+// digits); the next save of the same file clears such leftovers.
+void WriteWholeFile(const QString &path, QByteArrayView content);

@@ -1,6 +1,6 @@
 #include "ProgramFolder.h"
 
-#include "ProfileFile.h"
+#include "EIniFileException.h"
 
 #include <QCoreApplication>
 #include <QFile>

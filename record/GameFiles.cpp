@@ -1,12 +1,8 @@
 #include "GameFiles.h"
 
-#include "ExtraSettings.h"
-#include "EIniFileException.h"
-
 GameFiles::GameFiles(const GameState &state, GameEvents &events, QString gameFilePath,
-                     QString settingsPath, QObject *parent)
-    : QObject(parent), m_state(state), m_gameFile(std::move(gameFilePath)),
-      m_settingsPath(std::move(settingsPath)), m_recorder(state, this)
+                     QObject *parent)
+    : QObject(parent), m_state(state), m_gameFile(std::move(gameFilePath)), m_recorder(state, this)
 {
     events.subscribe(*this);
     events.subscribe(m_recorder);
@@ -16,10 +12,10 @@ GameFiles::GameFiles(const GameState &state, GameEvents &events, QString gameFil
     });
 }
 
-void GameFiles::load(const Teams &teams)
+void GameFiles::load(const Teams &teams, bool recording)
 {
     m_recorder.setTeams(teams);
-    if (LoadRecording(m_settingsPath))
+    if (recording)
         recordThisRun();
 }
 
@@ -30,14 +26,8 @@ std::optional<GameScores> GameFiles::unfinished() const
     return m_gameFile.unfinished();
 }
 
-// A settings file that cannot be written keeps the choice for this run only: not worth a box
-// in the middle of a game.
 void GameFiles::setRecording(bool on)
 {
-    try {
-        SaveRecording(m_settingsPath, on);
-    } catch (const EIniFileException &) {
-    }
     if (on)
         recordThisRun();
     else

@@ -3,10 +3,9 @@
 #include "IntegerText.h"
 #include "ProfileEncoding.h"
 #include "ProfileText.h"
-#include "ProgramFolder.h"
 #include "WholeFile.h"
+#include "WriteFailure.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -16,12 +15,6 @@ constexpr QByteArrayView newFileBreak("\r\n");
 #else
 constexpr QByteArrayView newFileBreak("\n");
 #endif
-
-EIniFileException writeFailure(const QString &fileName)
-{
-    return EIniFileException(QStringLiteral("Unable to write to %1")
-                                 .arg(QDir::toNativeSeparators(ReadablePath(fileName))));
-}
 
 } // namespace
 
@@ -51,13 +44,14 @@ void ProfileFile::WriteString(const QString &section, const QString &key, const 
     const std::optional<QByteArray> content = ReadWholeFile(m_fileName, MaxFileSize);
     // A file that is there but cannot be read must not be replaced by our section alone.
     if (!content && QFileInfo::exists(m_fileName))
-        throw writeFailure(m_fileName);
+        throw WriteFailure(m_fileName);
     const ProfileEncoding file(content.value_or(QByteArray()));
     const QByteArray updated = file.content(
         ProfileText::withValue(file.text(), section, key, file.stored(value), newFileBreak));
     // Nor may it become a file that no longer reads.
-    if (updated.size() > MaxFileSize || !WriteWholeFile(m_fileName, updated))
-        throw writeFailure(m_fileName);
+    if (updated.size() > MaxFileSize)
+        throw WriteFailure(m_fileName);
+    WriteWholeFile(m_fileName, updated);
 }
 
 void ProfileFile::WriteInteger(const QString &section, const QString &key, qint32 value)

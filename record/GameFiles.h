@@ -9,25 +9,25 @@
 
 // The game's files: the scores kept across a crash (GameFile), saved at every change of the
 // scores and marked finished at the close, and the record of each game (GameRecorder), on
-// while the settings' [record] says so. Both follow the stream of game events.
+// while the host has it on. Both follow the stream of game events. Nothing here raises: a file
+// that cannot be written is told by failed, and the game goes on.
 class GameFiles : public QObject, public GameObserver
 {
     Q_OBJECT
 
 public:
-    // gameFilePath: where the scores are kept; none are kept when it is empty. settingsPath:
-    // the settings file with the [record] section.
+    // gameFilePath: where the scores are kept; none are kept when it is empty.
     GameFiles(const GameState &state, GameEvents &events, QString gameFilePath,
-              QString settingsPath, QObject *parent = nullptr);
+              QObject *parent = nullptr);
 
-    // The teams the record names, and the record as the host left it.
-    void load(const Teams &teams);
+    // The teams the record names, and the record on from the start when recording.
+    void load(const Teams &teams, bool recording);
 
     // The scores of a game that a run left unfinished, when any was scored.
     std::optional<GameScores> unfinished() const;
 
     bool isRecording() const { return m_recorder.isOn(); }
-    // Every game recorded from here, or none; kept in the settings when they can be written.
+    // Every game recorded from here, or none.
     void setRecording(bool on);
     // Recorded for this run alone.
     void recordThisRun() { m_recorder.start(); }
@@ -46,6 +46,5 @@ private:
     const GameState &m_state;
     GameFile m_gameFile;
     bool m_gameFileFailed = false;
-    QString m_settingsPath;
     GameRecorder m_recorder;
 };

@@ -1,16 +1,9 @@
 #pragma once
 
-#include "base/AppError.h"
+#include "EConvertError.h"
 
 #include <QString>
 #include <QtGlobal>
-
-// Raised when a text is not a whole number.
-class EConvertError : public AppError
-{
-public:
-    using AppError::AppError;
-};
 
 // The integer-text rule shared by the settings file and the time field: optional leading
 // spaces, an optional sign, then decimal digits or a hexadecimal prefix ("$", "x" or "0x",

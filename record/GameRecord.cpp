@@ -1,7 +1,7 @@
 #include "GameRecord.h"
 
-#include "BootAndSave.h"
 #include "game/SecondsText.h"
+#include "storage/FileLocations.h"
 
 #include <QDir>
 #include <QFile>

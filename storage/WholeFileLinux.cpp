@@ -1,5 +1,7 @@
 #include "WholeFile.h"
 
+#include "WriteFailure.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -210,7 +212,9 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, qsizetype maxSize)
     return content;
 }
 
-bool WriteWholeFile(const QString &path, QByteArrayView content)
+namespace {
+
+bool replaceWholeFile(const QString &path, QByteArrayView content)
 {
     const std::optional<QByteArray> target = linkTarget(QFile::encodeName(path));
     if (!target)
@@ -243,4 +247,12 @@ bool WriteWholeFile(const QString &path, QByteArrayView content)
     if (placed)
         clearLeftovers(*target);
     return placed;
+}
+
+} // namespace
+
+void WriteWholeFile(const QString &path, QByteArrayView content)
+{
+    if (!replaceWholeFile(path, content))
+        throw WriteFailure(path);
 }

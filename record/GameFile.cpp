@@ -1,10 +1,9 @@
 #include "GameFile.h"
 
-#include "BootAndSave.h"
-#include "IntegerText.h"
-#include "ProfileText.h"
-
-#include "WholeFile.h"
+#include "storage/FileLocations.h"
+#include "storage/IntegerText.h"
+#include "storage/ProfileText.h"
+#include "storage/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,5 +79,12 @@ bool GameFile::write(const GameState &state, bool finished)
                                    .arg(state.Scores.Score3)
                                    .arg(state.Scores.QuestionStep)
                                    .toUtf8();
-    return QDir().mkpath(QFileInfo(m_path).absolutePath()) && WriteWholeFile(m_path, content);
+    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        return false;
+    try {
+        WriteWholeFile(m_path, content);
+    } catch (const EIniFileException &) {
+        return false;
+    }
+    return true;
 }
