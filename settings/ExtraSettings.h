@@ -6,14 +6,18 @@
 #include <QString>
 
 // The sections of the settings file for what the host turns on beyond the console, each read
-// at start; their keys are in SettingKeys.h. [teams] is never written; [audience] and [record]
-// are written when the host changes them, through ProfileFile, so every other line of the file
-// stays as it is. The saves raise EIniFileException when the file cannot be written.
+// at start; their keys are in SettingKeys.h. They are written when the host changes them,
+// through ProfileFile, so every other line of the file stays as it is. The saves raise
+// EIniFileException when the file cannot be written.
 
 Teams LoadTeams(const QString &iniPath);
+// Every team's name (empty for one the host has not named) and colour.
+void SaveTeams(const QString &iniPath, const Teams &teams);
 
 AudiencePlace LoadAudiencePlace(const QString &iniPath);
 void SaveAudiencePlace(const QString &iniPath, const AudiencePlace &place);
 
 bool LoadRecording(const QString &iniPath);
 void SaveRecording(const QString &iniPath, bool on);
+
+ClickerKeys LoadClickerKeys(const QString &iniPath);

@@ -71,7 +71,7 @@ void GameRecorder::arrivalHandled()
 
 void GameRecorder::scored(const ScoredEvent &entry)
 {
-    addScoredRow(scoredEventName(entry.event), entry);
+    addScoredRow(entry.mended ? QStringLiteral("поправка") : scoredEventName(entry.event), entry);
 }
 
 void GameRecorder::takenBack(const ScoredEvent &entry, bool undone)
@@ -102,9 +102,29 @@ void GameRecorder::newGame()
     start();
 }
 
+// Named before anything happened: the game begins again under the new names.
+void GameRecorder::teamsNamed(const Teams &teams)
+{
+    m_teams = teams;
+    if (!m_record)
+        return;
+    if (m_events == 0) {
+        m_record.reset();
+        start();
+        return;
+    }
+    GameRecord::Row row = rowOf(QStringLiteral("названия команд"), MonotonicNs());
+    QStringList names;
+    for (int team = 1; team <= TeamCount; ++team)
+        names << teams[team].name;
+    row.reason = names.join(QStringLiteral("; "));
+    addRow(row);
+}
+
 GameRecord::Row GameRecorder::rowOf(const QString &event, qint64 stampNs) const
 {
-    GameRecord::Row row{stampNs, event, 0, -1, -1, QuestionValue(m_state.Scores.QuestionStep), {}};
+    GameRecord::Row row{stampNs, event, 0, -1, -1, QuestionValue(m_state.Scores.QuestionStep),
+                        {},      {}};
     for (int team = 1; team <= TeamCount; ++team)
         row.scores[size_t(team - 1)] = m_state.Scores.score(team);
     return row;
@@ -130,6 +150,7 @@ void GameRecorder::addScoredRow(const QString &event, const ScoredEvent &entry)
     GameRecord::Row row = rowOf(event, MonotonicNs());
     row.team = qAbs(entry.event);
     row.value = entry.value();
+    row.reason = entry.reason;
     addRow(row);
     flush();
 }

@@ -37,6 +37,11 @@ public:
     void clockOrScoresShown() override { refreshSoon(); }
     void newGame() override { refreshSoon(); }
     void consoleMissing(bool) override { refreshSoon(); }
+    void teamsNamed(const Teams &teams) override
+    {
+        m_teams = teams;
+        refreshSoon();
+    }
     // The screen's place is kept as open for the next run.
     void closing() override;
 
