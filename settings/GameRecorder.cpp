@@ -102,11 +102,18 @@ void GameRecorder::newGame()
     start();
 }
 
-// Named before anything happened: the game begins again under the new names.
+// Named before anything happened: the game begins again under the new names. Colours are not
+// in the record, and names given again as they were change nothing.
 void GameRecorder::teamsNamed(const Teams &teams)
 {
+    QStringList names;
+    bool renamed = false;
+    for (int team = 1; team <= TeamCount; ++team) {
+        names << teams[team].name;
+        renamed = renamed || teams[team].name != m_teams[team].name;
+    }
     m_teams = teams;
-    if (!m_record)
+    if (!m_record || !renamed)
         return;
     if (m_events == 0) {
         m_record.reset();
@@ -114,9 +121,6 @@ void GameRecorder::teamsNamed(const Teams &teams)
         return;
     }
     GameRecord::Row row = rowOf(QStringLiteral("названия команд"), MonotonicNs());
-    QStringList names;
-    for (int team = 1; team <= TeamCount; ++team)
-        names << teams[team].name;
     row.reason = names.join(QStringLiteral("; "));
     addRow(row);
 }

@@ -264,6 +264,7 @@ void TestTeamNames::recordKeepsTheNamesItBeganWith()
     QTRY_VERIFY(w.dialog->isVisible());
     w.dialogButton("Button2")->click(); // "Да", which also stops the clock
     name(w.form, {QString(), QStringLiteral("Ежи; и Ко")});
+    name(w.form, {}); // nothing new: no row
     {
         BoxAnswerer yes(QStringLiteral("Да"));
         w.button("Button9")->click();
