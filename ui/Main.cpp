@@ -269,7 +269,7 @@ void TForm1::createMenu()
     new TakeBack(m_state, m_events, *this, *undo, *redo);
     connect(addMenuAction("ScoreMendAction", QStringLiteral("Поправить счет…"),
                           {QKeySequence(Qt::CTRL | Qt::Key_G)}),
-            &QAction::triggered, this, [this] { ScoreMendDialog::open(this, m_state, *this); });
+            &QAction::triggered, this, [this] { ScoreMendDialog::openFor(this, m_state, *this); });
     new TeamNames(m_events, m_settingsPath,
                   *addMenuAction("TeamsAction", QStringLiteral("Названия команд…"),
                                  {QKeySequence(Qt::CTRL | Qt::Key_T)}),

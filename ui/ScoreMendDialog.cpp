@@ -68,7 +68,7 @@ ScoreMendDialog::ScoreMendDialog(QWidget *owner, GameState &state, Effects &effe
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-void ScoreMendDialog::open(QWidget *owner, GameState &state, Effects &effects)
+void ScoreMendDialog::openFor(QWidget *owner, GameState &state, Effects &effects)
 {
     auto *dialog = owner->findChild<ScoreMendDialog *>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)

@@ -21,7 +21,7 @@ public:
     ScoreMendDialog(QWidget *owner, GameState &state, Effects &effects);
 
     // Shows the one dialog of owner, made on the first call, or brings it to the front.
-    static void open(QWidget *owner, GameState &state, Effects &effects);
+    static void openFor(QWidget *owner, GameState &state, Effects &effects);
 
     ScoreMend mend() const;
 
