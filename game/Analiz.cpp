@@ -1,13 +1,11 @@
 #include "Analiz.h"
 
-#include <algorithm>
-
 namespace {
 
 // A score moved by delta, held at the limits: a score there stays there.
 qint32 moved(qint32 score, qint32 delta)
 {
-    return qint32(std::clamp(qint64(score) + delta, qint64(-ScoreLimit), qint64(ScoreLimit)));
+    return HeldScore(qint64(score) + delta);
 }
 
 } // namespace
@@ -26,6 +24,8 @@ void AwardPoints(GameState &state, qint32 event)
         state.Scores.QuestionStep = 0;
     ++state.ScoredEvents;
     state.LastScored = event;
+    state.LastMended = 0;
+    state.LastReason.clear();
 }
 
 void ApplyVerdict(GameState &state, qint32 team, qint32 verdict)

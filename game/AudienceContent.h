@@ -31,7 +31,12 @@ public:
     void consoleMissing(bool missing) override { m_consoleMissing = missing; }
     // The countdown has run out when its expiry was scored, until the host's next "Старт",
     // "Пауза" or "Стоп", or a wrong answer that gives the others their seconds.
-    void scored(const ScoredEvent &entry) override { m_timeUp = entry.event == 0; }
+    // A mend of a score leaves the countdown's end where it was.
+    void scored(const ScoredEvent &entry) override
+    {
+        if (!entry.mended)
+            m_timeUp = entry.event == 0;
+    }
     void started() override { m_timeUp = false; }
     void paused() override { m_timeUp = false; }
     void stopped() override { m_timeUp = false; }

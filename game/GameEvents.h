@@ -1,13 +1,18 @@
 #pragma once
 
 #include "GameState.h"
+#include "Teams.h"
 
 #include <vector>
 
-// A scored event, a verdict or a countdown run out, as the score history keeps it.
+// A scored event, a verdict, a countdown run out or the host's mend of a score, as the score
+// history keeps it.
 struct ScoredEvent
 {
     qint32 event = 0; // as AwardPoints took it: k right, -k wrong, 0 the countdown ran out
+                      // or, for a mend, the team k
+    bool mended = false;
+    QString reason; // a mend's, as the host gave it
     GameScores before;
     GameScores after;
     // The value the event carried.
@@ -48,6 +53,8 @@ public:
     virtual void newGame() {}
     // The button console has gone missing, or is back.
     virtual void consoleMissing(bool /*missing*/) {}
+    // The teams' names and colours, as the start reads them or as the host gives them anew.
+    virtual void teamsNamed(const Teams & /*teams*/) {}
     // The window closes.
     virtual void closing() {}
 };
@@ -78,6 +85,7 @@ public:
     void stopped() override { each(&GameObserver::stopped); }
     void newGame() override { each(&GameObserver::newGame); }
     void consoleMissing(bool missing) override { each(&GameObserver::consoleMissing, missing); }
+    void teamsNamed(const Teams &teams) override { each(&GameObserver::teamsNamed, teams); }
     void closing() override { each(&GameObserver::closing); }
 
 private:

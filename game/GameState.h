@@ -27,6 +27,12 @@ private:
 // from the 32-bit limits that no step of a game can overflow them.
 constexpr qint32 ScoreLimit = 1'000'000;
 
+// A score worked out in 64 bits, held at the limits.
+constexpr qint32 HeldScore(qint64 score)
+{
+    return qint32(qBound(qint64(-ScoreLimit), score, qint64(ScoreLimit)));
+}
+
 // The scores and the question step: what a scored event changes, what the game file keeps
 // and what taking back an event restores.
 struct GameScores
@@ -81,9 +87,12 @@ struct GameState
     qint32 DialogTeam = 0;
     GameScores Scores;
     // The scored events of this run so far and the last of them as AwardPoints took it (k, -k
-    // or 0): what the host's score history and the game record follow.
+    // or 0) or, for the host's mend of a score (MendScore), the team k with the host's reason:
+    // what the host's score history and the game record follow.
     qint32 ScoredEvents = 0;
     qint32 LastScored = 0;
+    qint32 LastMended = 0;
+    QString LastReason;
     qint32 AcceptPresses = 0;
     TeamFlags TeamArmed;
     QString ComPortName;

@@ -25,7 +25,8 @@ void ScoreHistory::scoresChanged()
         return;
     m_seen = m_state.ScoredEvents;
     m_entries.resize(m_done);
-    m_entries.push_back({m_state.LastScored, before, m_current});
+    m_entries.push_back(
+        {m_state.LastScored, m_state.LastMended == 1, m_state.LastReason, before, m_current});
     ++m_done;
     m_events.scored(m_entries.back());
 }

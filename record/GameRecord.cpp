@@ -62,6 +62,8 @@ void GameRecord::add(const Row &row)
                           QString::number(row.value)};
     for (const qint32 score : row.scores)
         fields << QString::number(score);
+    if (!row.reason.isEmpty())
+        fields << text(row.reason);
     m_waiting += line(fields);
 }
 
@@ -91,6 +93,7 @@ bool GameRecord::create()
                           QStringLiteral("Стоимость")};
     for (int team = 1; team <= TeamCount; ++team)
         titles << text(m_teams[team].name);
+    titles << QStringLiteral("Причина");
     const QByteArray heading = "\xEF\xBB\xBF" + line(titles);
     for (int n = 1; n < 100; ++n) {
         const QString path =

@@ -10,7 +10,8 @@
 // One game written down for a spreadsheet, one row per event, as a CSV file that Russian
 // locales open as it is: ";" between fields, UTF-8 with a byte order mark, CRLF line ends,
 // decimal commas, and a field holding ";", a quote or a line break in quotes. A text that a
-// spreadsheet would take for a formula begins with a quote; numbers stay numbers. Rows wait in
+// spreadsheet would take for a formula begins with a quote; numbers stay numbers. The last
+// column, the reason, is there only in rows that have one. Rows wait in
 // memory and reach the file only when flushed, so that no write holds up a press.
 class GameRecord
 {
@@ -24,6 +25,7 @@ public:
         int counted = -1; // for a byte: 1 when it won the question, 0 when it was dropped
         qint32 value = 0; // the question value
         std::array<qint32, TeamCount> scores = {};
+        QString reason; // the host's, for a mend of a score and its taking back
     };
 
     // A game that began at startedAt, startNs on the monotonic clock, kept in folder under

@@ -74,7 +74,7 @@ void GameRecorder::arrivalHandled()
 
 void GameRecorder::scored(const ScoredEvent &entry)
 {
-    addScoredRow(scoredEventName(entry.event), entry);
+    addScoredRow(entry.mended ? QStringLiteral("поправка") : scoredEventName(entry.event), entry);
 }
 
 void GameRecorder::takenBack(const ScoredEvent &entry, bool undone)
@@ -105,6 +105,29 @@ void GameRecorder::newGame()
     start();
 }
 
+// Named before anything happened: the game begins again under the new names. Colours are not
+// in the record, and names given again as they were change nothing.
+void GameRecorder::teamsNamed(const Teams &teams)
+{
+    QStringList names;
+    bool renamed = false;
+    for (int team = 1; team <= TeamCount; ++team) {
+        names << teams[team].name;
+        renamed = renamed || teams[team].name != m_teams[team].name;
+    }
+    m_teams = teams;
+    if (!m_record || !renamed)
+        return;
+    if (m_events == 0) {
+        m_record.reset();
+        start();
+        return;
+    }
+    GameRecord::Row row = rowOf(QStringLiteral("названия команд"), MonotonicNs());
+    row.reason = names.join(QStringLiteral("; "));
+    addRow(row);
+}
+
 GameRecord::Row GameRecorder::rowOf(const QString &event, qint64 stampNs) const
 {
     return rowOf(event, stampNs, m_state.Scores);
@@ -112,7 +135,7 @@ GameRecord::Row GameRecorder::rowOf(const QString &event, qint64 stampNs) const
 
 GameRecord::Row GameRecorder::rowOf(const QString &event, qint64 stampNs, const GameScores &scores)
 {
-    GameRecord::Row row{stampNs, event, 0, -1, -1, QuestionValue(scores.QuestionStep), {}};
+    GameRecord::Row row{stampNs, event, 0, -1, -1, QuestionValue(scores.QuestionStep), {}, {}};
     for (int team = 1; team <= TeamCount; ++team)
         row.scores[size_t(team - 1)] = scores.score(team);
     return row;
@@ -139,6 +162,7 @@ void GameRecorder::addScoredRow(const QString &event, const ScoredEvent &entry)
     GameRecord::Row row = rowOf(event, MonotonicNs());
     row.team = qAbs(entry.event);
     row.value = entry.value();
+    row.reason = entry.reason;
     addRow(row);
     flush();
 }

@@ -13,7 +13,9 @@
 // under which names, and when the rows reach the file. A press only takes notes; its rows are
 // made once the arrival is handled, and written at the next scored event, a step taken back
 // or done again, or when too many wait. A game without a single event leaves no file; any other
-// ends with its standings, a row per team by place.
+// ends with its standings, a row per team by place. A game's file names the teams as they were
+// at its beginning, in its heading and its rows alike; teams named anew during a game get a row
+// of their own there, and the next game's file has them.
 class GameRecorder : public QObject, public GameObserver
 {
     Q_OBJECT
@@ -38,6 +40,7 @@ public:
     void paused() override;
     void stopped() override;
     void newGame() override;
+    void teamsNamed(const Teams &teams) override;
     void closing() override { stop(); }
 
 signals:

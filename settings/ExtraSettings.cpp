@@ -38,14 +38,24 @@ Teams LoadTeams(const QString &iniPath)
             return ini.ReadString(teamsSection, setting.key + QString::number(team),
                                   setting.defaultValue);
         };
-        const QString name = read(teamNameSetting);
-        if (!name.isEmpty())
-            teams[team].*teamNameSetting.variable = name;
+        teams.setName(team, read(teamNameSetting));
         const QString colour = read(teamColourSetting);
         if (isColour(colour))
             teams[team].*teamColourSetting.variable = colour;
     }
     return teams;
+}
+
+void SaveTeams(const QString &iniPath, const Teams &teams)
+{
+    ProfileFile ini(iniPath);
+    const auto write = [&](const Setting<Team, QString> &setting, int team, const QString &value) {
+        ini.WriteString(teamsSection, setting.key + QString::number(team), value);
+    };
+    for (int team = 1; team <= TeamCount; ++team)
+        write(teamNameSetting, team, teams[team].named ? teams[team].name : QString());
+    for (int team = 1; team <= TeamCount; ++team)
+        write(teamColourSetting, team, teams[team].*teamColourSetting.variable);
 }
 
 AudiencePlace LoadAudiencePlace(const QString &iniPath)
@@ -86,4 +96,13 @@ qint32 LoadAnswerTime(const QString &iniPath)
         answerSection, answerTimeSetting.key, answerTimeSetting.defaultValue);
     const qint32 seconds = answer.*answerTimeSetting.variable;
     return seconds >= 1 && seconds <= longestAnswerTime ? seconds : 0;
+}
+
+ClickerKeys LoadClickerKeys(const QString &iniPath)
+{
+    const ProfileFile ini(iniPath);
+    ClickerKeys keys;
+    for (const Setting<ClickerKeys, QString> *setting : keySettings)
+        keys.*setting->variable = ini.ReadString(keysSection, setting->key, setting->defaultValue);
+    return keys;
 }

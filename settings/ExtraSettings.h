@@ -6,11 +6,14 @@
 #include <QString>
 
 // The sections of the settings file for what the host turns on beyond the console, each read
-// at start; their keys are in SettingKeys.h. [teams] and [answer] are never written; [audience] and
-// [record] are written when the host changes them, through ProfileFile, so every other line of the
-// file stays as it is. The saves raise EIniFileException when the file cannot be written.
+// at start; their keys are in SettingKeys.h. [answer] and [keys] are never written; [teams],
+// [audience] and [record] are written when the host changes them, through ProfileFile, so every
+// other line of the file stays as it is. The saves raise EIniFileException when the file cannot
+// be written.
 
 Teams LoadTeams(const QString &iniPath);
+// Every team's name (empty for one the host has not named) and colour.
+void SaveTeams(const QString &iniPath, const Teams &teams);
 
 AudiencePlace LoadAudiencePlace(const QString &iniPath);
 void SaveAudiencePlace(const QString &iniPath, const AudiencePlace &place);
@@ -18,5 +21,7 @@ void SaveAudiencePlace(const QString &iniPath, const AudiencePlace &place);
 bool LoadRecording(const QString &iniPath);
 void SaveRecording(const QString &iniPath, bool on);
 
-// The seconds of the answer clock; 0 when it is off.
-qint32 LoadAnswerTime(const QString &iniPath);
+// at start; their keys are in SettingKeys.h. [answer] and [keys] are never written; [teams],
+// [audience] and [record] are written when the host changes them, through ProfileFile, so every
+// other line of the file stays as it is. The saves raise EIniFileException when the file cannot
+// be written.

@@ -65,3 +65,24 @@ inline const QString answerSection = QStringLiteral("answer");
 inline const Setting<AnswerTime, qint32> answerTimeSetting{QStringLiteral("time"), 0,
                                                            &AnswerTime::seconds};
 constexpr qint32 longestAnswerTime = 600;
+
+// [keys]: keys of the host's choosing, such as a presenter's clicker sends, for "Старт/Пауза",
+// "Да", "Нет" and the audience screen, each as Qt's portable text of a key ("PgDown", "B",
+// "F5"); none by default.
+struct ClickerKeys
+{
+    QString start;
+    QString yes;
+    QString no;
+    QString audience;
+};
+inline const QString keysSection = QStringLiteral("keys");
+inline const Setting<ClickerKeys, QString> startKeySetting{
+    QStringLiteral("start"), {}, &ClickerKeys::start};
+inline const Setting<ClickerKeys, QString> yesKeySetting{
+    QStringLiteral("yes"), {}, &ClickerKeys::yes};
+inline const Setting<ClickerKeys, QString> noKeySetting{QStringLiteral("no"), {}, &ClickerKeys::no};
+inline const Setting<ClickerKeys, QString> audienceKeySetting{
+    QStringLiteral("audience"), {}, &ClickerKeys::audience};
+inline const Setting<ClickerKeys, QString> *const keySettings[] = {
+    &startKeySetting, &yesKeySetting, &noKeySetting, &audienceKeySetting};

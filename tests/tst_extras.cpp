@@ -112,7 +112,7 @@ void TestExtras::initTestCase()
 }
 
 // A new user's window: no audience screen, no record, nothing to take back; the menu holds
-// the four actions and the settings file is not touched.
+// its actions and the settings file is not touched.
 void TestExtras::offUntilTurnedOn()
 {
     Window w;
@@ -127,7 +127,8 @@ void TestExtras::offUntilTurnedOn()
     }
     QCOMPARE(texts,
              (QStringList{"Экран для зрителей F5", "Турнирная таблица F6", "Записывать игру ",
-                          "Отменить итог вопроса Ctrl+Z off", "Вернуть итог вопроса Ctrl+Y off"}));
+                          "Отменить итог вопроса Ctrl+Z off", "Вернуть итог вопроса Ctrl+Y off",
+                          "Поправить счет… Ctrl+G", "Названия команд… Ctrl+T"}));
     QCOMPARE(action(w, "RedoAction")->shortcuts().value(1).toString(),
              QStringLiteral("Ctrl+Shift+Z"));
     QVERIFY(!audience());
@@ -353,7 +354,7 @@ void TestExtras::recordOfAGame()
                                }));
     QVERIFY(readAll(files[0]).contains(
         "Время;Секунды;Событие;Команда;Байт;Засчитан;Стоимость;Команда 1;Команда 2;"
-        "\"Лисы; и \"\"Ко\"\"\"\r\n"));
+        "\"Лисы; и \"\"Ко\"\"\";Причина\r\n"));
 
     // The next game: a countdown of two seconds runs out.
     w.timeField()->setText(QStringLiteral("2"));

@@ -147,6 +147,7 @@ void TestExtraSettings::unwritableFileRaises()
     QVERIFY(QDir().mkdir(path));
     QVERIFY_THROWS_EXCEPTION(EIniFileException, SaveRecording(path, true));
     QVERIFY_THROWS_EXCEPTION(EIniFileException, SaveAudiencePlace(path, {true, {}}));
+    QVERIFY_THROWS_EXCEPTION(EIniFileException, SaveTeams(path, Teams()));
     QCOMPARE(LoadRecording(path), false);
     QVERIFY(QFileInfo(path).isDir());
 }

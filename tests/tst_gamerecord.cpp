@@ -24,9 +24,9 @@ Teams teams()
 }
 
 GameRecord::Row row(qint64 afterMs, const QString &event, int team, int byte, int counted,
-                    qint32 value, std::array<qint32, 3> scores)
+                    qint32 value, std::array<qint32, 3> scores, const QString &reason = {})
 {
-    return {startNs + afterMs * ms, event, team, byte, counted, value, scores};
+    return {startNs + afterMs * ms, event, team, byte, counted, value, scores, reason};
 }
 
 } // namespace
@@ -59,6 +59,7 @@ void TestGameRecord::spreadsheetFile()
     record.add(row(12000, "неверно", 2, -1, -1, 10, {0, -10, 0}));
     record.add(row(75999, "время вышло", 0, -1, -1, 20, {0, -10, 0}));
     record.add(row(80000, "отмена", 2, -1, -1, 10, {0, 0, 0}));
+    record.add(row(81000, "поправка", 1, -1, -1, 10, {25, 0, 0}, "=судьи; пересчет"));
     record.add(row(-2, "байт", 1, 1, 0, 10, {1230, -40, 0}));
     QVERIFY(record.flush());
 
@@ -66,7 +67,7 @@ void TestGameRecord::spreadsheetFile()
     QCOMPARE(readAll(record.path()),
              "\xEF\xBB\xBF"
              "Время;Секунды;Событие;Команда;Байт;Засчитан;Стоимость;Совы;Команда 2;\"Лисы; и "
-             "\"\"Ко\"\"\"\r\n"
+             "\"\"Ко\"\"\";Причина\r\n"
              "20:15:03;0,000;начало игры;;;;10;0;0;0\r\n"
              "20:15:04;1,500;старт;;;;10;0;0;0\r\n"
              "20:15:12;9,038;байт;Команда 2;2;да;10;0;0;0\r\n"
@@ -75,6 +76,7 @@ void TestGameRecord::spreadsheetFile()
              "20:15:15;12,000;неверно;Команда 2;;;10;0;-10;0\r\n"
              "20:16:18;75,999;время вышло;;;;20;0;-10;0\r\n"
              "20:16:23;80,000;отмена;Команда 2;;;10;0;0;0\r\n"
+             "20:16:24;81,000;поправка;Совы;;;10;25;0;0;\"'=судьи; пересчет\"\r\n"
              "20:15:02;-0,002;байт;Совы;1;нет;10;1230;-40;0\r\n");
 }
 
@@ -112,7 +114,8 @@ void TestGameRecord::formulasStayText()
     QCOMPARE(readAll(record.path()),
              "\xEF\xBB\xBF"
              "Время;Секунды;Событие;Команда;Байт;Засчитан;Стоимость;Команда 1;" +
-                 cell + ";Команда 3\r\n20:15:15;12,000;неверно;" + cell + ";;;10;0;-10;0\r\n");
+                 cell + ";Команда 3;Причина\r\n20:15:15;12,000;неверно;" + cell +
+                 ";;;10;0;-10;0\r\n");
 }
 
 void TestGameRecord::rowsWaitForTheFlush()

@@ -46,6 +46,11 @@ public:
     void started() override { refreshSoon(); }
     void paused() override { refreshSoon(); }
     void stopped() override { refreshSoon(); }
+    void teamsNamed(const Teams &teams) override
+    {
+        m_teams = teams;
+        refreshSoon();
+    }
     // The screen's place is kept as open for the next run.
     void closing() override;
 

@@ -62,11 +62,11 @@ AudienceScreen::AudienceScreen()
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(320, 180);
     limitSize();
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    auto *escape = new QShortcut(QKeySequence(closeKey), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     m_fullScreen = new QAction(QStringLiteral("Во весь экран"), this);
     m_fullScreen->setObjectName(QStringLiteral("FullScreenAction"));
-    m_fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+    m_fullScreen->setShortcut(QKeySequence(fullScreenKey));
     m_fullScreen->setCheckable(true);
     connect(m_fullScreen, &QAction::triggered, this, &AudienceScreen::setFullScreen);
     addAction(m_fullScreen);

@@ -16,6 +16,10 @@ class AudienceScreen : public QWidget
     Q_OBJECT
 
 public:
+    // Its own keys: closing it, and full screen and back.
+    static constexpr Qt::Key closeKey = Qt::Key_Escape;
+    static constexpr Qt::Key fullScreenKey = Qt::Key_F11;
+
     AudienceScreen();
 
     // Repaints only when the view differs from the one shown.

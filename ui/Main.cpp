@@ -3,11 +3,15 @@
 #include "AnswerClock.h"
 #include "AskBox.h"
 #include "AudienceControl.h"
+#include "Clicker.h"
 #include "ConsoleBanner.h"
 #include "ControlConf.h"
 #include "ErrorBox.h"
 #include "QweshF.h"
+#include "ScoreMendDialog.h"
 #include "TakeBack.h"
+#include "TeamNames.h"
+#include "VerdictTitle.h"
 #include "game/Analiz.h"
 #include "game/ControlBut.h"
 #include "game/Question.h"
@@ -145,6 +149,7 @@ TForm1::TForm1(GameState &state, const QString &settingsPath, const QString &gam
     m_audience = new AudienceControl(state, m_events, *this, m_settingsPath);
     m_gameFiles = new GameFiles(state, m_events, gameFilePath, this);
     m_answerClock = new AnswerClock(m_events, *this, this);
+    new VerdictTitle(state, m_events, *m_dialog);
     createMenu();
     connectHandlers();
 }
@@ -278,6 +283,13 @@ void TForm1::createMenu()
         "RedoAction", QStringLiteral("Вернуть итог вопроса"),
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     new TakeBack(m_state, m_events, *this, *undo, *redo);
+    connect(addMenuAction("ScoreMendAction", QStringLiteral("Поправить счет…"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_G)}),
+            &QAction::triggered, this, [this] { ScoreMendDialog::openFor(this, m_state, *this); });
+    new TeamNames(m_events, m_settingsPath,
+                  *addMenuAction("TeamsAction", QStringLiteral("Названия команд…"),
+                                 {QKeySequence(Qt::CTRL | Qt::Key_T)}),
+                  *this);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -356,6 +368,8 @@ void TForm1::FormCreate()
     m_audience->load(teams);
     m_gameFiles->load(teams, LoadRecording(m_settingsPath));
     m_answerClock->setSeconds(LoadAnswerTime(m_settingsPath));
+    m_events.teamsNamed(teams);
+    new Clicker(LoadClickerKeys(m_settingsPath), *this, *Button3, *m_dialog, *m_audienceAction);
     m_recordAction->setChecked(m_gameFiles->isRecording());
     // Settings that can be neither read nor saved leave the defaults in effect: the window is
     // set up and the console opened all the same, and the failure is told after.

@@ -29,8 +29,9 @@ class TForm2;
 // ControlConf reaches them as a friend. What happens in the game it announces into one stream
 // of game events, which the audience screen, the game's files and the taking back follow.
 // Beyond the console the host reaches those only by keys and the window's right-click menu:
-// the audience screen (F5), the record of each game ("Записывать игру"), and scored events
-// taken back (Ctrl+Z) and done again (Ctrl+Y, Ctrl+Shift+Z).
+// the audience screen (F5), the record of each game ("Записывать игру"), scored events
+// taken back (Ctrl+Z) and done again (Ctrl+Y, Ctrl+Shift+Z), a score mended (Ctrl+G), the
+// teams named (Ctrl+T), and the keys of a presenter's clicker that the settings' [keys] give.
 class TForm1 : public QWidget, private Effects, private SettingsForm
 {
     Q_OBJECT

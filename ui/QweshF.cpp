@@ -96,11 +96,23 @@ void TForm2::setAnswerClock(qint32 left)
     showTitle();
 }
 
-// The title bar holds no text, as designed, but for the answer clock while it runs. An empty
-// title would show the program's name: a space stands for none.
+void TForm2::setTeamName(const QString &name)
+{
+    m_teamName = name;
+    showTitle();
+}
+
+// The title bar holds no text, as designed, but for what the host turned on: the team's name
+// and the answer clock while it runs. An empty title would show the program's name: a space
+// stands for none.
 void TForm2::showTitle()
 {
-    setWindowTitle(m_answerLeft >= 0 ? ClockText(m_answerLeft) : QStringLiteral(" "));
+    QStringList parts;
+    if (!m_teamName.isEmpty())
+        parts << m_teamName;
+    if (m_answerLeft >= 0)
+        parts << ClockText(m_answerLeft);
+    setWindowTitle(parts.isEmpty() ? QStringLiteral(" ") : parts.join(QStringLiteral(" · ")));
 }
 
 // A click that reaches a hidden dialog (queued behind the one that took it down) is no verdict.

@@ -24,7 +24,9 @@ public:
     // Shows the dialog, or brings it to the front when it is already up. The first showing
     // is centred on the desktop; later ones come up where the host left it.
     void showVerdict();
-    // The answer clock's seconds left in the title bar ("7 c"); -1: none.
+    // The title bar, blank by design, may name the team whose answer awaits the verdict
+    // (empty: none) and show the answer clock's seconds left ("7 c"; -1: none).
+    void setTeamName(const QString &name);
     void setAnswerClock(qint32 left);
 
 private:
@@ -40,6 +42,7 @@ private:
     GameState &m_state;
     Effects &m_effects;
     bool m_placed = false;
+    QString m_teamName;
     qint32 m_answerLeft = -1;
     // The size of Label2 for each line it has shown.
     QHash<QString, QSize> m_lineSizes;
