@@ -130,7 +130,8 @@ struct Line
             fail("no pseudo-terminal");
         const std::string temporary = link + ".new";
         ::unlink(temporary.c_str());
-        if (::symlink(name, temporary.c_str()) != 0 || ::rename(temporary.c_str(), link.c_str()) != 0)
+        if (::symlink(name, temporary.c_str()) != 0 ||
+            ::rename(temporary.c_str(), link.c_str()) != 0)
             fail("cannot link " + link);
     }
     ~Line()

@@ -124,7 +124,8 @@ int main(int argc, char *argv[])
             fail("the verdict dialog did not come up");
         if (press.accepted == 0 || press.woken == 0 || press.woken > press.accepted)
             fail("the clock did not stop on the press");
-        if (control<QLabel>(dialog, "Label2")->text() != QStringLiteral("Нажата кнопка %1").arg(team))
+        if (control<QLabel>(dialog, "Label2")->text() !=
+            QStringLiteral("Нажата кнопка %1").arg(team))
             fail("the dialog names the wrong button");
         std::printf("moments woken %lld accepted %lld shown %lld\n", (long long)press.woken,
                     (long long)press.accepted, (long long)press.shown);
