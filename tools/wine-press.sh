@@ -25,13 +25,24 @@ trap 'rm -rf "$figures"' EXIT
 load() { awk '{print $1}' /proc/loadavg; }
 began=$(load)
 
+# measure FILE COMMAND [ARGUMENT]...: appends the command's figures to FILE; its messages are
+# shown only when it fails.
+measure() {
+    local file=$1
+    shift
+    if ! "$@" >>"$file" 2>"$figures/messages"; then
+        echo "wine-press: $* failed:" >&2
+        cat "$figures/messages" >&2
+        exit 1
+    fi
+}
 export QT_QPA_PLATFORM=offscreen
-"$linux/quorvex-bench" press >"$figures/linux"
-"$linux/quorvex-bench" pty-floor >>"$figures/linux"
-"$linux/quorvex-bench-wine-press" "$link" floor. "$warmup" bash tools/wine-launcher.sh "$qt" \
-    "$build/quorvex-bench-wine-floor-probe.exe" "$port" $((warmup + bytes)) >"$figures/wine"
-"$linux/quorvex-bench-wine-press" "$link" press. "$warmup" bash tools/wine-launcher.sh "$qt" \
-    "$build/quorvex-bench-wine-press-probe.exe" "$port" $((warmup + presses)) >>"$figures/wine"
+measure "$figures/linux" "$linux/quorvex-bench" press
+measure "$figures/linux" "$linux/quorvex-bench" pty-floor
+measure "$figures/wine" "$linux/quorvex-bench-wine-press" "$link" floor. "$warmup" \
+    bash tools/wine-launcher.sh "$qt" "$build/quorvex-bench-wine-floor-probe.exe" "$port" $((warmup + bytes))
+measure "$figures/wine" "$linux/quorvex-bench-wine-press" "$link" press. "$warmup" \
+    bash tools/wine-launcher.sh "$qt" "$build/quorvex-bench-wine-press-probe.exe" "$port" $((warmup + presses))
 
 echo "Press rows, Linux build then Windows build under $(wine --version), $(nproc) cores, load average $began at the start, $(load) at the end:"
 awk -v presses="$presses" -v bytes="$bytes" '
