@@ -8,7 +8,8 @@
 # Leaves build-windows/Quorvex-<version>-win64.zip and build-windows/Quorvex-<version>-setup.exe;
 # with --extras, also the pictures of the windows as the Windows build draws them with its own
 # platform plug-in under Xvfb, in build-windows/pictures (to set beside docs/), and the
-# benchmark's start-up rows under Wine.
+# benchmark's start-up rows and press rows under Wine, the press rows beside the Linux build's
+# (a Release build in build-bench/, as tools/bench.sh makes).
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +18,7 @@ build=$root/build-windows
 pictures=()
 case "${1-}" in
 "") ;;
---extras) pictures=("$build/pictures") ;;
+--extras) pictures=("$build/pictures" "$root/build-bench") ;;
 *)
     echo "usage: $0 [--extras]" >&2
     exit 2
@@ -114,6 +115,10 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tools/wine-launcher.sh;$qt" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 g++ -std=c++20 -O2 -Wall -Wextra -o "$build/wine-null-modem" testsupport/wine-null-modem.cpp
+if ((${#pictures[@]})); then
+    cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+    cmake --build build-bench -j "$(nproc)" --target quorvex-bench quorvex-bench-wine-press
+fi
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 bash tools/windows-pack.sh "$build" "$qt" "$version"

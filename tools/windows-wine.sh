@@ -5,13 +5,15 @@
 # then tries Quorvex-<version>-setup.exe (tools/wine-try-installer.sh). Given a folder, it first
 # saves there the pictures of the windows (tools/screenshots.cpp) as the Windows build draws them
 # with its own platform plug-in under Xvfb, and prints the start-up figures
-# (tools/wine-startup.sh).
-# Usage: windows-wine.sh BUILD_FOLDER VERSION [PICTURES_FOLDER]
+# (tools/wine-startup.sh) and the press rows beside the Linux build's of the given Release
+# build folder (tools/wine-press.sh).
+# Usage: windows-wine.sh BUILD_FOLDER VERSION [PICTURES_FOLDER LINUX_BENCH_BUILD_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
 version=$2
 pictures=${3-}
+linux_bench=${4-}
 
 if [[ -n $(find /dev -maxdepth 1 \( -name 'ttyS*' -o -name 'ttyUSB*' -o -name 'ttyACM*' \)) ]]; then
     echo "windows-wine: a serial device is visible; run me through tools/wine-namespace.sh" >&2
@@ -30,16 +32,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A new prefix reports Windows 10 and has the two ports, which the next session's mount
-# manager links and lists under HARDWARE\DEVICEMAP\SERIALCOMM.
+# A new prefix reports Windows 10. The ports, which the next session's mount manager links and
+# lists under HARDWARE\DEVICEMAP\SERIALCOMM: COM5 and COM6 for the tests' null-modem pair, COM7
+# for the press measurement's console (tools/wine-press.sh).
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
     wineboot --init >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null
-    for port in 5 6; do
-        wine reg add 'HKLM\Software\Wine\Ports' /v "COM$port" /d "$ports/com$port" /f >/dev/null
-    done
-    wineserver -w
 fi
+for port in 5 6 7; do
+    grep -qF "\"COM$port\"=\"$ports/com$port\"" "$WINEPREFIX/system.reg" ||
+        wine reg add 'HKLM\Software\Wine\Ports' /v "COM$port" /d "$ports/com$port" /f >/dev/null
+done
+wineserver -w
 if ls "$WINEPREFIX/dosdevices" | grep -qi '^com1$'; then
     echo "windows-wine: the prefix has a COM1; not going on" >&2
     exit 1
@@ -72,6 +76,7 @@ if [[ -n $pictures ]]; then
         xvfb-run -a -s "-screen 0 1920x1080x24" tools/wine-launcher.sh "$qt" \
         "$build/quorvex-screenshots.exe" "Z:${pictures//\//\\}" || status=1
     figures=$(QUORVEX_TEST_PORT=COM5 bash tools/wine-startup.sh "$build" "$qt") || status=1
+    presses=$(bash tools/wine-press.sh "$build" "$qt" "$linux_bench" COM7 "$ports/com7") || status=1
 fi
 
 setup=$build/Quorvex-$version-setup.exe
@@ -86,5 +91,6 @@ echo "  packages: $build/Quorvex-$version-win64.zip, $setup"
 if [[ -n $pictures ]]; then
     echo "  pictures of the windows: $pictures"
     sed 's/^/  /' <<<"$figures"
+    sed 's/^/  /' <<<"$presses"
 fi
 exit $status
