@@ -21,7 +21,7 @@ void SaveAudiencePlace(const QString &iniPath, const AudiencePlace &place);
 bool LoadRecording(const QString &iniPath);
 void SaveRecording(const QString &iniPath, bool on);
 
-// at start; their keys are in SettingKeys.h. [answer] and [keys] are never written; [teams],
-// [audience] and [record] are written when the host changes them, through ProfileFile, so every
-// other line of the file stays as it is. The saves raise EIniFileException when the file cannot
-// be written.
+// The seconds of the answer clock; 0 when it is off.
+qint32 LoadAnswerTime(const QString &iniPath);
+
+ClickerKeys LoadClickerKeys(const QString &iniPath);
