@@ -2,9 +2,12 @@
 #include "testsupport/TestWindow.h"
 #include "ui/AudienceScreen.h"
 #include "ui/Main.h"
+#include "ui/ScoreMendDialog.h"
 
 #include <QAction>
 #include <QDirIterator>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimerEvent>
 
@@ -70,11 +73,21 @@ void tick(Window &w)
 }
 
 // A step of the host or the console: start (a click on "Старт"/"Пауза"), stop, tick, expire
-// (ticks until the countdown stops itself), no, yes, or pN (the bytes N, one digit each, in
-// one write of the console).
+// (ticks until the countdown stops itself), no, yes, mend (5 points added to the first team by
+// the host's mend of a score), or pN (the bytes N, one digit each, in one write of the console).
 void step(Window &w, const QString &event)
 {
-    if (event == u"start") {
+    if (event == u"mend") {
+        control<QAction>(&w.form, "ScoreMendAction")->trigger();
+        auto *dialog = w.form.findChild<ScoreMendDialog *>();
+        QVERIFY(dialog);
+        control<QSpinBox>(dialog, "MendValue")->setValue(5);
+        control<QPushButton>(dialog, "MendApply")->click();
+        // Once the screen shows the mended score, it shows all the mend did.
+        QVERIFY(audience());
+        QTRY_COMPARE(audience()->view().tiles[0].score, w.state.Scores.score(1));
+        QCOMPARE(w.state.Scores.score(1), 5);
+    } else if (event == u"start") {
         w.button("Button3")->click();
     } else if (event == u"stop") {
         w.button("Button5")->click();
@@ -179,6 +192,12 @@ void TestAudienceGame::questionOnTheScreen_data()
         << QStringList{"60 | - | -",
                        "Время вышло | - | -",
                        "60 | - | -",
+                       "60 | - | -"};
+    QTest::newRow("time is up through a mend of a score")
+        << QStringList{"start", "expire", "mend", "stop"}
+        << QStringList{"60 | - | -",
+                       "Время вышло | - | -",
+                       "Время вышло | - | -",
                        "60 | - | -"};
     QTest::newRow("a press after time is up, answered wrong: the others' seconds")
         << QStringList{"start", "expire", "p3", "no", "tick"}

@@ -177,6 +177,8 @@ void TestTeamNames::verdictTitleOnlyOnceNamed_data()
     QTest::newRow("colours only") << QByteArray("[teams]\ncolor1=#010203\n") << none << 1 << " ";
     QTest::newRow("empty names") << QByteArray("[teams]\nname1=\nname2=\n") << none << 2 << " ";
     QTest::newRow("named team") << QByteArray("[teams]\nname1=Совы\n") << none << 1 << "Совы";
+    QTest::newRow("named team with the answer clock")
+        << QByteArray("[teams]\nname1=Совы\n[answer]\ntime=30\n") << none << 1 << "Совы · 30 c";
     QTest::newRow("another team") << QByteArray("[teams]\nname1=Совы\n") << none << 3
                                   << "Команда 3";
     QTest::newRow("named in the dialog")
@@ -280,9 +282,15 @@ void TestTeamNames::recordKeepsTheNamesItBeganWith()
              (QStringList{heading.arg("Совы;Команда 2;Команда 3"), "начало игры;;;;10;0;0;0",
                           "старт;;;;10;0;0;0", "байт;Совы;1;да;10;0;0;0", "верно;Совы;;;10;10;0;0",
                           "стоп;;;;20;10;0;0",
-                          "названия команд;;;;20;10;0;0;\"Совы; Ежи; и Ко; Команда 3\""}));
-    QCOMPARE(linesOf(files[1]), (QStringList{heading.arg("Совы;\"Ежи; и Ко\";Команда 3"),
-                                             "начало игры;;;;10;0;0;0", "старт;;;;10;0;0;0"}));
+                          "названия команд;;;;20;10;0;0;\"Совы; Ежи; и Ко; Команда 3\"",
+                          "итоги игры: 1 место;Совы;;;20;10;0;0",
+                          "итоги игры: 2 место;Команда 2;;;20;10;0;0",
+                          "итоги игры: 2 место;Команда 3;;;20;10;0;0"}));
+    QCOMPARE(linesOf(files[1]),
+             (QStringList{heading.arg("Совы;\"Ежи; и Ко\";Команда 3"), "начало игры;;;;10;0;0;0",
+                          "старт;;;;10;0;0;0", "итоги игры: 1 место;Совы;;;10;0;0;0",
+                          "итоги игры: 1 место;\"Ежи; и Ко\";;;10;0;0;0",
+                          "итоги игры: 1 место;Команда 3;;;10;0;0;0"}));
     for (const QString &file : files)
         QFile::remove(file);
 }
