@@ -78,15 +78,18 @@ run_tests() {
     return $status
 }
 
-# The builds' folders and options are the presets' (CMakePresets.json).
-cmake --preset normal
+# The builds' folders and options are the presets' (CMakePresets.json); a compiler cache, where
+# there is one, makes a second run build only what changed.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake --preset normal "${launcher[@]}"
 cmake --build --preset normal -j "$jobs"
 run_tests build
 
 # Every fuzz target for a few seconds from its seed corpus, as a regression check.
 bash tools/fuzz.sh 5
 
-cmake --preset sanitizer
+cmake --preset sanitizer "${launcher[@]}"
 cmake --build --preset sanitizer -j "$jobs"
 run_tests build-sanitize
 
