@@ -1,3 +1,4 @@
+#include "testsupport/AudienceWindow.h"
 #include "testsupport/BoxAnswerer.h"
 #include "testsupport/TestWindow.h"
 #include "ui/AudienceScreen.h"
@@ -34,15 +35,6 @@ protected:
         TForm1::playSound(name);
     }
 };
-
-AudienceScreen *audience()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *screen = qobject_cast<AudienceScreen *>(window); screen && screen->isVisible())
-            return screen;
-    }
-    return nullptr;
-}
 
 // The screen in one line: the clock or "Время вышло", the team awaiting the verdict with the
 // presses after it, and the teams out of the question.

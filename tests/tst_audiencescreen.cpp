@@ -1,3 +1,4 @@
+#include "testsupport/AudienceWindow.h"
 #include "testsupport/TestWindow.h"
 #include "ui/AudienceLayout.h"
 #include "ui/AudiencePlace.h"
@@ -41,15 +42,6 @@ QList<QRectF> partsOf(const AudienceLayout &layout)
     for (const AudienceLayout::Tile &tile : layout.tiles)
         parts << tile.frame;
     return parts;
-}
-
-AudienceScreen *audience()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *screen = qobject_cast<AudienceScreen *>(window); screen && screen->isVisible())
-            return screen;
-    }
-    return nullptr;
 }
 
 // Notes the region of every paint of a widget.

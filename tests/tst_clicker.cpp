@@ -1,3 +1,4 @@
+#include "testsupport/AudienceWindow.h"
 #include "testsupport/TestWindow.h"
 #include "ui/AudienceScreen.h"
 
@@ -30,15 +31,6 @@ QString keysTaken(const Window &w)
     for (const QKeySequence &key : control<QAction>(&w.form, "AudienceAction")->shortcuts())
         audience << key.toString();
     return (taken << QStringLiteral("audience=") + audience.join(u',')).join(u' ');
-}
-
-AudienceScreen *audience()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *screen = qobject_cast<AudienceScreen *>(window); screen && screen->isVisible())
-            return screen;
-    }
-    return nullptr;
 }
 
 } // namespace

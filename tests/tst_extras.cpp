@@ -1,4 +1,5 @@
 #include "base/MonotonicClock.h"
+#include "testsupport/AudienceWindow.h"
 #include "testsupport/BoxAnswerer.h"
 #include "testsupport/TestWindow.h"
 #include "ui/AudienceScreen.h"
@@ -28,15 +29,6 @@ QByteArray settingsFor(const PtyPair &pty, const QByteArray &more)
 QAction *action(const Window &w, const char *name)
 {
     return control<QAction>(&w.form, QLatin1String(name));
-}
-
-AudienceScreen *audience()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *screen = qobject_cast<AudienceScreen *>(window); screen && screen->isVisible())
-            return screen;
-    }
-    return nullptr;
 }
 
 // Where a widget is on the screen.

@@ -1,3 +1,4 @@
+#include "testsupport/AudienceWindow.h"
 #include "testsupport/TestWindow.h"
 #include "ui/AudienceScreen.h"
 #include "ui/ScoreMendDialog.h"
@@ -33,15 +34,6 @@ void mend(TForm1 &form, int team, bool set, int value, const QString &reason)
     control<QLineEdit>(dialog, "MendReason")->setText(reason);
     control<QPushButton>(dialog, "MendApply")->click();
     QVERIFY(!dialog->isVisible());
-}
-
-AudienceScreen *audience()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *screen = qobject_cast<AudienceScreen *>(window); screen && screen->isVisible())
-            return screen;
-    }
-    return nullptr;
 }
 
 QString onlyRecord(const QTemporaryDir &data)

@@ -1,4 +1,5 @@
 #include "Utf16File.h"
+#include "testsupport/AudienceWindow.h"
 #include "testsupport/BoxAnswerer.h"
 #include "testsupport/TestWindow.h"
 #include "ui/AudienceScreen.h"
@@ -47,15 +48,6 @@ void name(TForm1 &form, const QStringList &names)
     }
     control<QPushButton>(dialog, "TeamsSave")->click();
     QVERIFY(!dialog->isVisible());
-}
-
-AudienceScreen *audience()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *screen = qobject_cast<AudienceScreen *>(window); screen && screen->isVisible())
-            return screen;
-    }
-    return nullptr;
 }
 
 QStringList records(const QTemporaryDir &data)

@@ -1,3 +1,4 @@
+#include "testsupport/AudienceWindow.h"
 #include "testsupport/TestWindow.h"
 #include "ui/AudienceScreen.h"
 #include "ui/Main.h"
@@ -49,15 +50,6 @@ void startXvfb()
     }
     qputenv("DISPLAY", QByteArray(":") + number.c_str());
     qputenv("QT_QPA_PLATFORM", "xcb");
-}
-
-AudienceScreen *audience()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *screen = qobject_cast<AudienceScreen *>(window); screen && screen->isVisible())
-            return screen;
-    }
-    return nullptr;
 }
 
 } // namespace
