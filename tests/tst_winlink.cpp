@@ -138,7 +138,10 @@ void TestWinLink::unplugAndBack()
     PtyPair console;
     QSignalSpy arrivals(&port, &ComPort::RxChar);
     QVERIFY(console.send(QByteArray(1, 1)));
-    QVERIFY(arrivals.wait());
+    // The cable of the test before may have been pulled out under the port as it opened; then
+    // the byte waits in the new cable until the watch finds it, a try every two seconds, which
+    // on a busy machine under Wine takes longer than a signal's usual wait.
+    QVERIFY(arrivals.wait(30000));
     console.closeMaster();
     QVERIFY(missing.wait());
     QCOMPARE(missing.last().at(0).toBool(), true);
