@@ -21,10 +21,10 @@ AudienceView AudienceContent::view(const Teams &teams, qint64 nowNs) const
     return view;
 }
 
-void AudienceContent::byteRead(int byte, qint64 stampNs)
+void AudienceContent::byteRead(const Press &press)
 {
-    m_order.byteRead(byte, stampNs);
-    m_check.byteRead(byte, stampNs, m_state, m_dialogShown);
+    m_order.byteRead(press.byte, press.stampNs);
+    m_check.byteRead(press.byte, press.arrivalNs, m_state, m_dialogShown);
 }
 
 void AudienceContent::pressWon()

@@ -25,7 +25,7 @@ public:
     // The answer clock's seconds left; -1 while it does not run.
     void setAnswerLeft(qint32 left) { m_answerLeft = left; }
 
-    void byteRead(int byte, qint64 stampNs) override;
+    void byteRead(const Press &press) override;
     void pressWon() override;
     void verdictDialogShown(bool shown) override { m_dialogShown = shown; }
     void consoleMissing(bool missing) override { m_consoleMissing = missing; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameState.h"
+#include "Press.h"
 #include "Teams.h"
 
 #include <vector>
@@ -28,8 +29,9 @@ class GameObserver
 public:
     virtual ~GameObserver() = default;
 
-    // A byte taken from the console, with the moment it arrived.
-    virtual void byteRead(int /*byte*/, qint64 /*stampNs*/) {}
+    // A press taken for the game: a byte from the console or a network button's press, with
+    // its moments.
+    virtual void byteRead(const Press & /*press*/) {}
     // The byte taken last has won the question; the state is as the press found it.
     virtual void pressWon() {}
     // The console's bytes have been handled.
@@ -66,10 +68,7 @@ class GameEvents final : public GameObserver
 public:
     void subscribe(GameObserver &observer) { m_observers.push_back(&observer); }
 
-    void byteRead(int byte, qint64 stampNs) override
-    {
-        each(&GameObserver::byteRead, byte, stampNs);
-    }
+    void byteRead(const Press &press) override { each(&GameObserver::byteRead, press); }
     void pressWon() override { each(&GameObserver::pressWon); }
     void arrivalHandled() override { each(&GameObserver::arrivalHandled); }
     void verdictDialogShown(bool shown) override { each(&GameObserver::verdictDialogShown, shown); }

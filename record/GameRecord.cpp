@@ -33,6 +33,14 @@ QByteArray line(const QStringList &fields)
     return quoted.join(u';').toUtf8() + "\r\n";
 }
 
+// Whole milliseconds since startNs towards the past, so that a moment never shows later than
+// it was.
+qint64 millisecondsSince(qint64 startNs, qint64 stampNs)
+{
+    const qint64 ns = stampNs - startNs;
+    return ns >= 0 ? ns / 1'000'000 : -((-ns + 999'999) / 1'000'000);
+}
+
 } // namespace
 
 GameRecord::GameRecord(QString folder, Teams teams, QDateTime startedAt, qint64 startNs)
@@ -48,9 +56,7 @@ QString GameRecord::defaultFolder()
 
 void GameRecord::add(const Row &row)
 {
-    // Whole milliseconds towards the past, so that a moment never shows later than it was.
-    const qint64 ns = row.stampNs - m_startNs;
-    const qint64 ms = ns >= 0 ? ns / 1'000'000 : -((-ns + 999'999) / 1'000'000);
+    const qint64 ms = millisecondsSince(m_startNs, row.stampNs);
     QStringList fields = {m_startedAt.addMSecs(ms).toString(QStringLiteral("HH:mm:ss")),
                           SecondsText(ms),
                           text(row.event),
@@ -62,8 +68,14 @@ void GameRecord::add(const Row &row)
                           QString::number(row.value)};
     for (const qint32 score : row.scores)
         fields << QString::number(score);
-    if (!row.reason.isEmpty())
+    if (!row.reason.isEmpty() || row.button != 0)
         fields << text(row.reason);
+    if (row.button != 0) {
+        m_buttons = true;
+        fields << QStringLiteral("телефон %1").arg(row.button);
+        if (row.countsFromNs != row.stampNs)
+            fields << SecondsText(millisecondsSince(m_startNs, row.countsFromNs));
+    }
     m_waiting += line(fields);
 }
 
@@ -94,6 +106,8 @@ bool GameRecord::create()
     for (int team = 1; team <= TeamCount; ++team)
         titles << text(m_teams[team].name);
     titles << QStringLiteral("Причина");
+    if (m_buttons)
+        titles << QStringLiteral("Кнопка") << QStringLiteral("С поправкой");
     const QByteArray heading = "\xEF\xBB\xBF" + line(titles);
     for (int n = 1; n < 100; ++n) {
         const QString path =

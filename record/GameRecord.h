@@ -10,8 +10,10 @@
 // One game written down for a spreadsheet, one row per event, as a CSV file that Russian
 // locales open as it is: ";" between fields, UTF-8 with a byte order mark, CRLF line ends,
 // decimal commas, and a field holding ";", a quote or a line break in quotes. A text that a
-// spreadsheet would take for a formula begins with a quote; numbers stay numbers. The last
-// column, the reason, is there only in rows that have one. Rows wait in
+// spreadsheet would take for a formula begins with a quote; numbers stay numbers. The reason
+// column is there only in rows that have one; a record with presses of network buttons has two
+// more after it, the button and, where the button's delay was made up for, the moment the press
+// counted from, which only those presses fill. Rows wait in
 // memory and reach the file only when flushed, so that no write holds up a press.
 class GameRecord
 {
@@ -26,6 +28,10 @@ public:
         qint32 value = 0; // the question value
         std::array<qint32, TeamCount> scores = {};
         QString reason; // the host's, for a mend of a score and its taking back
+        // For a network button's press: the button (a phone), and the moment the press counts
+        // from, which is its arrival unless the button's delay was made up for.
+        int button = 0;
+        qint64 countsFromNs = 0;
     };
 
     // A game that began at startedAt, startNs on the monotonic clock, kept in folder under
@@ -53,4 +59,5 @@ private:
     qint64 m_startNs;
     QString m_path;
     QByteArray m_waiting;
+    bool m_buttons = false; // a network button's press has been added
 };

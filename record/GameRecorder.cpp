@@ -43,10 +43,10 @@ void GameRecorder::stop()
     m_arrival.clear();
 }
 
-void GameRecorder::byteRead(int byte, qint64 stampNs)
+void GameRecorder::byteRead(const Press &press)
 {
     if (m_record)
-        m_arrival.push_back({byte, stampNs});
+        m_arrival.push_back(press);
 }
 
 void GameRecorder::pressWon()
@@ -58,11 +58,13 @@ void GameRecorder::arrivalHandled()
 {
     if (m_record) {
         for (size_t i = 0; i < m_arrival.size(); ++i) {
-            const Byte &taken = m_arrival[i];
-            GameRecord::Row row = rowOf(QStringLiteral("байт"), taken.stampNs);
+            const Press &taken = m_arrival[i];
+            GameRecord::Row row = rowOf(QStringLiteral("байт"), taken.arrivalNs);
             row.team = taken.byte;
             row.byte = taken.byte;
             row.counted = qsizetype(i) == m_arrivalWinner ? 1 : 0;
+            row.button = taken.button;
+            row.countsFromNs = taken.stampNs;
             addRow(row);
         }
         if (m_record->waiting() >= mostWaiting)

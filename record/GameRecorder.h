@@ -31,7 +31,7 @@ public:
     // The record so far is written and ends.
     void stop();
 
-    void byteRead(int byte, qint64 stampNs) override;
+    void byteRead(const Press &press) override;
     void pressWon() override;
     void arrivalHandled() override;
     void scored(const ScoredEvent &entry) override;
@@ -48,12 +48,6 @@ signals:
     void failed(const QString &where);
 
 private:
-    struct Byte
-    {
-        int byte;
-        qint64 stampNs;
-    };
-
     // A row of the record with the question value at stake and the scores as they are.
     GameRecord::Row rowOf(const QString &event, qint64 stampNs) const;
     static GameRecord::Row rowOf(const QString &event, qint64 stampNs, const GameScores &scores);
@@ -66,8 +60,8 @@ private:
     const GameState &m_state;
     Teams m_teams;
     std::unique_ptr<GameRecord> m_record;
-    int m_events = 0;            // rows after the game's first
-    GameScores m_scores;         // as the last of them found them
-    std::vector<Byte> m_arrival; // bytes of the press being handled
+    int m_events = 0;             // rows after the game's first
+    GameScores m_scores;          // as the last of them found them
+    std::vector<Press> m_arrival; // presses of the arrival being handled
     qsizetype m_arrivalWinner = -1;
 };

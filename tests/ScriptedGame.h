@@ -22,7 +22,7 @@ public:
     {
         const int byte = FakeEffects::readByte();
         if (byte >= 0)
-            events.byteRead(byte, arrivedAt);
+            events.byteRead({byte, arrivedAt, arrivedAt, 0});
         return byte;
     }
     void showDialog() override

@@ -7,6 +7,7 @@
 #include "ConsoleBanner.h"
 #include "ControlConf.h"
 #include "ErrorBox.h"
+#include "PressInbox.h"
 #include "QweshF.h"
 #include "ScoreMendDialog.h"
 #include "TakeBack.h"
@@ -145,6 +146,7 @@ TForm1::TForm1(GameState &state, const QString &settingsPath, const QString &gam
     createControls();
     BComPort1 = new ComPort(this);
     BComPort1->setObjectName(QStringLiteral("BComPort1"));
+    m_inbox = new PressInbox(*BComPort1, this);
     m_dialog = new TForm2(this, state, *this);
     m_audience = new AudienceControl(state, m_events, *this, m_settingsPath);
     m_gameFiles = new GameFiles(state, m_events, gameFilePath, this);
@@ -341,6 +343,7 @@ void TForm1::connectHandlers()
     }
 
     connect(BComPort1, &ComPort::RxChar, this, [this](int count) { BComPort1RxChar(count); });
+    connect(m_inbox, &PressInbox::arrived, this, &TForm1::takePresses);
     // While the console is missing the title, a banner over the clock and the audience screen
     // say so; the title is blank as at the start otherwise. The game goes on all the same.
     connect(BComPort1, &ComPort::MissingChanged, this, [this](bool missing) {
@@ -542,9 +545,14 @@ void TForm1::Timer9Timer()
     SlideStep(m_state, *this, Timer::Timer9);
 }
 
-// A press shows no error box: a byte the port failed to give is dropped, and the next
-// arrival is read afresh.
 void TForm1::BComPort1RxChar(int)
+{
+    takePresses();
+}
+
+// The presses waiting, the console's and the network buttons'. A press shows no error box: bytes
+// the port failed to give are dropped, and the next arrival is read afresh.
+void TForm1::takePresses()
 {
     try {
         ReceivePress(m_state, *this);
@@ -632,12 +640,11 @@ void TForm1::playSound(const QString &name)
 
 int TForm1::readByte()
 {
-    char byte;
-    qint64 stamp = 0;
-    if (BComPort1->Read(&byte, 1, &stamp) != 1)
+    const std::optional<Press> press = m_inbox->take();
+    if (!press)
         return -1;
-    m_events.byteRead(static_cast<unsigned char>(byte), stamp);
-    return static_cast<unsigned char>(byte);
+    m_events.byteRead(*press);
+    return press->byte;
 }
 
 void TForm1::scoresChanged()

@@ -13,6 +13,7 @@ class AnswerClock;
 class AudienceControl;
 class ConsoleBanner;
 class GameFiles;
+class PressInbox;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -107,6 +108,7 @@ private:
     void Timer8Timer();
     void Timer9Timer();
     void BComPort1RxChar(int count);
+    void takePresses();
 
     QTimer *timerOf(Timer timer) const;
 
@@ -146,6 +148,7 @@ private:
     // Timer1 to Timer9, by number.
     QTimer *m_timers[timerCount] = {};
     ComPort *BComPort1;
+    PressInbox *m_inbox;
     TForm2 *m_dialog;
     QAction *m_audienceAction;
     QAction *m_recordAction;
