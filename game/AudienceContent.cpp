@@ -14,6 +14,9 @@ AudienceView AudienceContent::view(const Teams &teams, qint64 nowNs) const
     view.timeUp = m_timeUp;
     if (m_answerLeft >= 0)
         view.answerClock = QString::number(m_answerLeft);
+    view.joinAddress = m_joinAddress;
+    view.joinQr = m_joinQr;
+    view.joinCode = m_joinCode;
     if (m_standingsShown) {
         for (const Standing &s : Standings(m_state.Scores))
             view.standings.append({s.place, teams[s.team].name, teams[s.team].colour, s.score});

@@ -22,6 +22,14 @@ public:
     // The standings in place of the game, or the game again.
     void setStandingsShown(bool shown) { m_standingsShown = shown; }
     bool standingsShown() const { return m_standingsShown; }
+    // The phones' invitation in place of the game; an empty address takes it down.
+    void setJoin(const QString &address, const QrModules &qr, const QString &code)
+    {
+        m_joinAddress = address;
+        m_joinQr = qr;
+        m_joinCode = code;
+    }
+    bool joinShown() const { return !m_joinAddress.isEmpty(); }
     // The answer clock's seconds left; -1 while it does not run.
     void setAnswerLeft(qint32 left) { m_answerLeft = left; }
 
@@ -49,5 +57,8 @@ private:
     bool m_consoleMissing = false;
     bool m_timeUp = false;
     bool m_standingsShown = false;
+    QString m_joinAddress;
+    QrModules m_joinQr;
+    QString m_joinCode;
     qint32 m_answerLeft = -1;
 };

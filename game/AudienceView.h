@@ -9,6 +9,9 @@
 #include <QString>
 #include <array>
 
+// A QR code's modules, row by row, true where dark; without the quiet zone around them.
+using QrModules = QList<QList<bool>>;
+
 // What the audience screen shows, free of any window: the screen only draws it.
 struct AudienceView
 {
@@ -50,6 +53,11 @@ struct AudienceView
     bool consoleMissing = false; // the button console is gone; the game goes on
     // The standings, by place, while the host shows them in place of the game; empty otherwise.
     QList<Placed> standings;
+    // The invitation for phones while the host shows it in place of the game: the address of
+    // the phones' page, as text and as a QR code, and the room's code; empty otherwise.
+    QString joinAddress;
+    QrModules joinQr;
+    QString joinCode;
     bool operator==(const AudienceView &) const = default;
 };
 

@@ -106,3 +106,24 @@ ClickerKeys LoadClickerKeys(const QString &iniPath)
         keys.*setting->variable = ini.ReadString(keysSection, setting->key, setting->defaultValue);
     return keys;
 }
+
+PhoneChoice LoadPhoneChoice(const QString &iniPath)
+{
+    const ProfileFile ini(iniPath);
+    PhoneChoice choice;
+    readFlag(ini, phonesSection, phonesOnSetting, choice);
+    readFlag(ini, phonesSection, phonesCompensateSetting, choice);
+    const qint32 port =
+        ini.ReadInteger(phonesSection, phonesPortSetting.key, phonesPortSetting.defaultValue);
+    choice.*phonesPortSetting.variable =
+        port >= 1 && port <= 65535 ? port : phonesPortSetting.defaultValue;
+    return choice;
+}
+
+void SavePhonesOn(const QString &iniPath, bool on)
+{
+    ProfileFile ini(iniPath);
+    PhoneChoice choice;
+    choice.on = on;
+    writeFlag(ini, phonesSection, phonesOnSetting, choice);
+}

@@ -7,7 +7,7 @@
 
 // The sections of the settings file for what the host turns on beyond the console, each read
 // at start; their keys are in SettingKeys.h. [answer] and [keys] are never written; [teams],
-// [audience] and [record] are written when the host changes them, through ProfileFile, so every
+// [audience], [record] and [phones] are written when the host changes them, through ProfileFile, so every
 // other line of the file stays as it is. The saves raise EIniFileException when the file cannot
 // be written.
 
@@ -25,3 +25,7 @@ void SaveRecording(const QString &iniPath, bool on);
 qint32 LoadAnswerTime(const QString &iniPath);
 
 ClickerKeys LoadClickerKeys(const QString &iniPath);
+
+PhoneChoice LoadPhoneChoice(const QString &iniPath);
+// Writes on alone.
+void SavePhonesOn(const QString &iniPath, bool on);

@@ -86,3 +86,21 @@ inline const Setting<ClickerKeys, QString> audienceKeySetting{
     QStringLiteral("audience"), {}, &ClickerKeys::audience};
 inline const Setting<ClickerKeys, QString> *const keySettings[] = {
     &startKeySetting, &yesKeySetting, &noKeySetting, &audienceKeySetting};
+
+// [phones]: the network buttons' service (phones as buttons). on is written as 1 or 0 when the
+// host turns it on or off; port and compensate are read at start and never written. port is a
+// TCP port from 1 to 65535 (any other value gives the default); compensate=1 makes up for each
+// button's network delay in the press order.
+struct PhoneChoice
+{
+    bool on = false;
+    qint32 port = 8765;
+    bool compensate = false;
+};
+inline const QString phonesSection = QStringLiteral("phones");
+inline const Setting<PhoneChoice, bool> phonesOnSetting{QStringLiteral("on"), false,
+                                                        &PhoneChoice::on};
+inline const Setting<PhoneChoice, qint32> phonesPortSetting{QStringLiteral("port"), 8765,
+                                                            &PhoneChoice::port};
+inline const Setting<PhoneChoice, bool> phonesCompensateSetting{QStringLiteral("compensate"),
+                                                                false, &PhoneChoice::compensate};

@@ -60,6 +60,18 @@ void AudienceControl::setStandingsShown(bool shown)
     emit standingsChanged(shown);
 }
 
+void AudienceControl::setJoin(const QString &address, const QrModules &qr, const QString &code)
+{
+    const bool shown = !address.isEmpty();
+    if (shown)
+        setOpen(true);
+    const bool wasShown = m_content.joinShown();
+    m_content.setJoin(address, qr, code);
+    refresh();
+    if (shown != wasShown)
+        emit joinChanged(shown);
+}
+
 void AudienceControl::setAnswerClock(qint32 left)
 {
     m_content.setAnswerLeft(left);
@@ -83,6 +95,7 @@ void AudienceControl::screenClosed()
     m_unlight.stop();
     emit openChanged(false);
     setStandingsShown(false);
+    setJoin({}, {}, {});
 }
 
 // A settings file that cannot be written keeps the screen's place for this run only: not

@@ -33,6 +33,9 @@ public:
     // The standings in place of the game, opening the screen when it is closed; or the game
     // again. Closing the screen ends them.
     void setStandingsShown(bool shown);
+    // The invitation for phones in place of the game (and of the standings), opening the
+    // screen when it is closed; an empty address takes it down. Closing the screen ends it.
+    void setJoin(const QString &address, const QrModules &qr, const QString &code);
     // The answer clock's seconds left; -1 while it does not run.
     void setAnswerClock(qint32 left);
 
@@ -59,6 +62,8 @@ signals:
     void openChanged(bool open);
     // The standings have been shown or taken down.
     void standingsChanged(bool shown);
+    // The invitation for phones has been shown or taken down.
+    void joinChanged(bool shown);
 
 private:
     void screenClosed();

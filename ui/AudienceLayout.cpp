@@ -59,6 +59,13 @@ StandingsLayout LayoutStandings(QSize size)
     return layout;
 }
 
+JoinLayout LayoutJoin(QSize size)
+{
+    const Frame box(size);
+    return {box(0.5, 0.3, 15, 1.1),   box(0.5, 1.7, 6.8, 6.8), box(7.9, 1.9, 7.6, 0.7),
+            box(7.9, 2.6, 7.6, 1.1),  box(7.9, 4.4, 7.6, 0.7), box(7.9, 5.1, 7.6, 3.0)};
+}
+
 QFont FittedFont(QFont font, const QString &text, const QRectF &box)
 {
     int pixels = qMax(1, int(box.height() * 0.8));

@@ -47,6 +47,20 @@ struct StandingsLayout
 
 StandingsLayout LayoutStandings(QSize size);
 
+// Where the invitation for phones goes in the same frame: a title, the QR code at the left, and
+// at the right the page's address and the room's code, each under its caption.
+struct JoinLayout
+{
+    QRectF title;
+    QRectF code; // the QR code's square
+    QRectF addressCaption;
+    QRectF address;
+    QRectF roomCodeCaption;
+    QRectF roomCode;
+};
+
+JoinLayout LayoutJoin(QSize size);
+
 // font at a pixel size that fills most of the height of box, made smaller until text fits
 // its width.
 QFont FittedFont(QFont font, const QString &text, const QRectF &box);

@@ -2,6 +2,7 @@
 
 #include "AudienceLayout.h"
 #include "AudiencePlace.h"
+#include "QrPicture.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -97,13 +98,15 @@ void AudienceScreen::setView(const AudienceView &view)
               layout.followers);
     for (size_t i = 0; i < layout.tiles.size(); ++i)
         changedIf(view.tiles[i] != m_view.tiles[i], layout.tiles[i].frame);
-    // The standings share no part with the game: shown, taken down or changed, they are drawn
-    // whole; the game going on under them draws nothing.
-    const bool standingsChanged = view.standings != m_view.standings;
+    // The standings and the invitation share no part with the game: shown, taken down or
+    // changed, they are drawn whole; the game going on under them draws nothing.
+    const bool wholeChanged = view.standings != m_view.standings ||
+                              view.joinAddress != m_view.joinAddress ||
+                              view.joinCode != m_view.joinCode;
     m_view = view;
-    if (standingsChanged)
+    if (wholeChanged)
         update();
-    else if (m_view.standings.isEmpty())
+    else if (m_view.standings.isEmpty() && m_view.joinAddress.isEmpty())
         update(changed);
 }
 
@@ -148,6 +151,10 @@ void AudienceScreen::paintEvent(QPaintEvent *event)
     const QRegion dirty = event->region();
     for (const QRect &part : dirty)
         painter.fillRect(part, ground);
+    if (!m_view.joinAddress.isEmpty()) {
+        paintJoin(painter);
+        return;
+    }
     if (!m_view.standings.isEmpty()) {
         paintStandings(painter);
         return;
@@ -221,6 +228,25 @@ void AudienceScreen::paintStandings(QPainter &painter)
         drawText(painter, row.name, placed.name, inkOn(colour));
         drawText(painter, row.score, QString::number(placed.score), inkOn(colour));
     }
+}
+
+void AudienceScreen::paintJoin(QPainter &painter)
+{
+    const JoinLayout layout = LayoutJoin(size());
+    drawText(painter, layout.title, QStringLiteral("Кнопки на телефонах"), dimInk);
+    const QImage code = QrPicture(m_view.joinQr);
+    if (!code.isNull()) {
+        // Whole pixels a module on a white square, so the camera sees sharp edges.
+        const QRectF square = layout.code;
+        const int module = qMax(1, int(square.width() / code.width()));
+        const QSizeF side(code.width() * module, code.height() * module);
+        const QRectF placed(square.center() - QPointF(side.width(), side.height()) / 2, side);
+        painter.drawImage(placed.toAlignedRect(), code);
+    }
+    drawText(painter, layout.addressCaption, QStringLiteral("откройте на телефоне"), dimInk);
+    drawText(painter, layout.address, m_view.joinAddress, ink);
+    drawText(painter, layout.roomCodeCaption, QStringLiteral("и введите код"), dimInk);
+    drawText(painter, layout.roomCode, m_view.joinCode, ink);
 }
 
 void AudienceScreen::drawText(QPainter &painter, const QRectF &box, const QString &text,

@@ -44,6 +44,7 @@ protected:
 private:
     void limitSize();
     void paintStandings(QPainter &painter);
+    void paintJoin(QPainter &painter);
     void drawText(QPainter &painter, const QRectF &box, const QString &text, const QColor &colour);
 
     AudienceView m_view;

@@ -21,6 +21,11 @@
 #include "settings/BootAndSave.h"
 #include "settings/ExtraSettings.h"
 
+#ifndef Q_OS_WIN
+#include "PhoneButtons.h"
+#include "PhonesWindow.h"
+#endif
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -292,6 +297,12 @@ void TForm1::createMenu()
                   *addMenuAction("TeamsAction", QStringLiteral("Названия команд…"),
                                  {QKeySequence(Qt::CTRL | Qt::Key_T)}),
                   *this);
+#ifndef Q_OS_WIN
+    m_phones = new PhoneButtons(m_state, m_events, *m_inbox, *m_audience, m_settingsPath, this);
+    connect(addMenuAction("PhonesAction", QStringLiteral("Кнопки-телефоны…"),
+                          {QKeySequence(Qt::Key_F7)}),
+            &QAction::triggered, this, [this] { PhonesWindow::openFor(this, *m_phones); });
+#endif
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -373,6 +384,17 @@ void TForm1::FormCreate()
     m_answerClock->setSeconds(LoadAnswerTime(m_settingsPath));
     m_events.teamsNamed(teams);
     new Clicker(LoadClickerKeys(m_settingsPath), *this, *Button3, *m_dialog, *m_audienceAction);
+#ifndef Q_OS_WIN
+    // Told once the window is up; the game goes on without them.
+    const PhoneChoice phones = LoadPhoneChoice(m_settingsPath);
+    const QString phonesFailure = m_phones->load(phones);
+    if (!phonesFailure.isEmpty()) {
+        const AppError error(QStringLiteral("Кнопки-телефоны не включились: порт %1 недоступен (%2)")
+                                 .arg(phones.port)
+                                 .arg(phonesFailure));
+        QMetaObject::invokeMethod(this, [error] { ShowException(error); }, Qt::QueuedConnection);
+    }
+#endif
     m_recordAction->setChecked(m_gameFiles->isRecording());
     // Settings that can be neither read nor saved leave the defaults in effect: the window is
     // set up and the console opened all the same, and the failure is told after.

@@ -13,6 +13,7 @@ class AnswerClock;
 class AudienceControl;
 class ConsoleBanner;
 class GameFiles;
+class PhoneButtons;
 class PressInbox;
 class QAction;
 class QComboBox;
@@ -32,7 +33,8 @@ class TForm2;
 // Beyond the console the host reaches those only by keys and the window's right-click menu:
 // the audience screen (F5), the record of each game ("Записывать игру"), scored events
 // taken back (Ctrl+Z) and done again (Ctrl+Y, Ctrl+Shift+Z), a score mended (Ctrl+G), the
-// teams named (Ctrl+T), and the keys of a presenter's clicker that the settings' [keys] give.
+// teams named (Ctrl+T), the keys of a presenter's clicker that the settings' [keys] give, and
+// phones as buttons (F7; not in the Windows build yet).
 class TForm1 : public QWidget, private Effects, private SettingsForm
 {
     Q_OBJECT
@@ -160,4 +162,7 @@ private:
     AudienceControl *m_audience;
     AnswerClock *m_answerClock;
     GameFiles *m_gameFiles;
+#ifndef Q_OS_WIN
+    PhoneButtons *m_phones;
+#endif
 };
