@@ -120,7 +120,8 @@ void TestExtras::offUntilTurnedOn()
     QCOMPARE(texts,
              (QStringList{"Экран для зрителей F5", "Турнирная таблица F6", "Записывать игру ",
                           "Отменить итог вопроса Ctrl+Z off", "Вернуть итог вопроса Ctrl+Y off",
-                          "Поправить счет… Ctrl+G", "Названия команд… Ctrl+T"}));
+                          "Поправить счет… Ctrl+G", "Названия команд… Ctrl+T",
+                          "Кнопки-телефоны… F7"}));
     QCOMPARE(action(w, "RedoAction")->shortcuts().value(1).toString(),
              QStringLiteral("Ctrl+Shift+Z"));
     QVERIFY(!audience());

@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
     cmake g++ make
     qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
+    # phones as buttons: the page, the WebSockets and the QR code of the page's address
+    qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
     fonts-liberation2 fonts-wine
     clang libclang-rt-14-dev
     # the package: dpkg-shlibdeps, and the checks of the desktop entry and the metainfo
