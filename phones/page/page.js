@@ -43,10 +43,20 @@ function setTeam(name, colour) {
   $("button").style.background = colourOf(colour);
 }
 
+// The team's state and the last press's outcome each have a line of their own, so that the
+// state the outcome brings ("answering" after "first") leaves the outcome in sight.
+function setLine(id, text, kind) {
+  const line = $(id);
+  line.textContent = text;
+  line.className = "status" + (kind ? " " + kind : "");
+}
+
 function setStatus(text, kind) {
-  const status = $("press-status");
-  status.textContent = text;
-  status.className = "status" + (kind ? " " + kind : "");
+  setLine("press-status", text, kind);
+}
+
+function setResult(text, kind) {
+  setLine("press-result", text, kind);
 }
 
 function vibrate(pattern) {
@@ -116,10 +126,14 @@ function received(message) {
   } else if ("team" in message) {
     setTeam(message.team, message.color);
   } else if ("state" in message) {
-    $("button").classList.toggle("idle", message.state !== "open");
+    const open = message.state === "open";
+    $("button").classList.toggle("idle", !open);
     setStatus(stateTexts[message.state] || "", message.state === "answering" ? "first" : "");
+    // A press may count again: what became of the last one is past.
+    if (open)
+      setResult("", "");
   } else if ("result" in message) {
-    setStatus(resultTexts[message.result] || "", message.result);
+    setResult(resultTexts[message.result] || "", message.result);
     vibrate(message.result === "first" ? [120, 60, 120] : 40);
   } else if ("error" in message) {
     refused(message.error);
