@@ -19,6 +19,8 @@ packages=(
     binutils-mingw-w64-x86-64
     # the audience screen's test on two X screens
     xvfb
+    # the phones' page's test and pictures: headless Chromium, driven through DevTools
+    chromium
     "$@"
 )
 
