@@ -1,10 +1,12 @@
 // Takes the README's pictures of the program: the main window with its settings panel, with
 // the clock and the scores, with the about panel, the verdict dialog, and the audience screen
 // with a team's answer awaiting the verdict and the presses after it, then with a team out of
-// the question, with the countdown run out and with the standings; on a machine with two
-// screens (tools/two-screens.sh), both screens with the audience screen filling the second
-// instead of the audience screen alone. Runs the real
-// windows, with a pseudo-terminal as the button console's port and its settings in a
+// the question, with the countdown run out and with the standings, then the phones as buttons
+// (not in the Windows build): the invitation on the audience screen, the phones' page in
+// headless Chromium on a phone's screen (its code screen and its team's button), and the
+// host's phones' window with two phones; on a machine with two screens (tools/two-screens.sh), both
+// screens with the audience screen filling the second instead of the audience screen alone. Runs
+// the real windows, with a pseudo-terminal as the button console's port and its settings in a
 // scratch folder.
 //   quorvex-screenshots OUTPUT_FOLDER
 
@@ -14,6 +16,13 @@
 #include "ui/AudienceScreen.h"
 #include "ui/Main.h"
 #include "ui/QweshF.h"
+
+#ifndef Q_OS_WIN
+#include "testsupport/PhonePage.h"
+#include "ui/PhoneButtons.h"
+#include "ui/PhonesWindow.h"
+#include <QTreeWidget>
+#endif
 
 #include <QAction>
 #include <QApplication>
@@ -120,6 +129,75 @@ bool saveLaterOnTheAudienceScreen(TForm1 &form, TForm2 &dialog, AudienceScreen &
     return save(&audience, out.filePath(QStringLiteral("audience-standings.png"))) && ok;
 }
 
+#ifndef Q_OS_WIN
+bool savePng(const QByteArray &png, const QString &path)
+{
+    QFile file(path);
+    if (!png.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(png) == png.size())
+        return true;
+    qWarning("Cannot write %s", qPrintable(path));
+    return false;
+}
+
+// The phones as buttons, turned on in their window: the invitation on the audience screen,
+// a phone's page with the room's code typed in, two phones joined and listed with their round
+// trips, and the first one's button once a question takes presses.
+bool savePhones(TForm1 &form, AudienceScreen &audience, const QDir &out)
+{
+    control<QAction>(&form, QStringLiteral("StandingsAction"))->trigger();
+    control<QAction>(&form, QStringLiteral("PhonesAction"))->trigger();
+    auto *window = form.findChild<PhonesWindow *>();
+    const PhoneButtons &phones = *control<PhoneButtons>(&form, QStringLiteral("PhoneButtons"));
+    control<QPushButton>(window, QStringLiteral("PhonesOnOff"))->click();
+    if (!phones.isOn()) {
+        qWarning("The phones do not turn on");
+        return false;
+    }
+    control<QPushButton>(window, QStringLiteral("PhonesJoin"))->click();
+    waitFor([&] { return !audience.view().joinAddress.isEmpty(); });
+    bool ok = save(&audience, out.filePath(QStringLiteral("audience-phones.png")));
+
+    Browser browser;
+    if (!browser.failure().isEmpty()) {
+        qWarning("%s", qPrintable(browser.failure()));
+        return false;
+    }
+    const std::unique_ptr<BrowserPage> hedgehog = browser.open(phones.pageAddress());
+    const std::unique_ptr<BrowserPage> owl = browser.open(phones.pageAddress());
+    if (!hedgehog || !owl)
+        return false;
+    const QString code = phones.server().code();
+    if (!typeCode(*hedgehog, code) ||
+        !savePng(hedgehog->screenshot(), out.filePath(QStringLiteral("phone-code.png"))) ||
+        !chooseTeam(*hedgehog, 2) || !typeCode(*owl, code) || !chooseTeam(*owl, 1)) {
+        qWarning("The phones do not join");
+        return false;
+    }
+    auto *list = control<QTreeWidget>(window, QStringLiteral("PhonesList"));
+    waitFor([&] {
+        return list->topLevelItemCount() == 2 && list->topLevelItem(0)->text(3) != "—" &&
+               list->topLevelItem(1)->text(3) != "—";
+    });
+    ok = save(window, out.filePath(QStringLiteral("phones-window.png"))) && ok;
+
+    // A new question, its countdown from the start; the picture once the button has lit up.
+    control<QPushButton>(&form, "Button5")->click();
+    control<QPushButton>(&form, "Button3")->click();
+    if (!QTest::qWaitFor(
+            [&] {
+                return hedgehog->text("#press-status") == "Жмите!" &&
+                       hedgehog->evaluate(
+                                   "getComputedStyle(document.getElementById('button')).opacity")
+                               .toString() == "1";
+            },
+            DevTools::waitMs)) {
+        qWarning("The phone's page does not take presses");
+        return false;
+    }
+    return savePng(hedgehog->screenshot(), out.filePath(QStringLiteral("phone-page.png"))) && ok;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -192,5 +270,9 @@ int main(int argc, char *argv[])
                    : 1;
     }
     ok = save(audience, out.filePath(QStringLiteral("audience-screen.png"))) && ok;
-    return saveLaterOnTheAudienceScreen(*form, *dialog, *audience, console, out) && ok ? 0 : 1;
+    ok = saveLaterOnTheAudienceScreen(*form, *dialog, *audience, console, out) && ok;
+#ifndef Q_OS_WIN
+    ok = savePhones(*form, *audience, out) && ok;
+#endif
+    return ok ? 0 : 1;
 }
