@@ -226,10 +226,13 @@ void TestPhonePage::reconnectKeepsTheTeam()
     } else {
         QVERIFY(page->reload());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(phones.server().phones().value(1).connected, waitMs);
-    QCOMPARE(phones.server().phones().size(), 2);
+    // Back once the team's state has come on the new connection.
+    QTRY_COMPARE_WITH_TIMEOUT(page->text("#press-status"), "Ждите вопроса", waitMs);
     QCOMPARE(page->text("#team-name"), "Ежи");
     QVERIFY(page->visible("#press"));
+    QVERIFY(!page->visible("#code"));
+    QCOMPARE(phones.server().phones().size(), 2);
+    QVERIFY(phones.server().phones().value(1).connected);
 
     w.button("Button3")->click();
     QTRY_COMPARE_WITH_TIMEOUT(page->text("#press-status"), "Жмите!", waitMs);
@@ -253,15 +256,14 @@ void TestPhonePage::pageIsTheProgramsOwn()
     for (const QJsonObject &socket : page->events("Network.webSocketCreated"))
         asked << socket.value("url").toString();
     const QUrl program(phones.pageAddress());
-    for (const QString &url : asked) {
-        QCOMPARE(QUrl(url).host(), program.host());
-        QCOMPARE(QUrl(url).port(), program.port());
-    }
-    QString buttons = program.toString();
-    buttons.replace(0, 4, QStringLiteral("ws")).append(QStringLiteral("buttons"));
-    for (const QString &own : {program.toString(), program.toString() + "page.js",
-                               program.toString() + "page.css", buttons})
-        QVERIFY2(asked.contains(own), qPrintable(own));
+    for (const QString &url : asked)
+        QVERIFY2(QUrl(url).host() == program.host() && QUrl(url).port() == program.port(),
+                 qPrintable(url));
+    QUrl buttons = program.resolved(QUrl(QStringLiteral("buttons")));
+    buttons.setScheme(QStringLiteral("ws"));
+    for (const QUrl &own : {program, program.resolved(QUrl(QStringLiteral("page.js"))),
+                            program.resolved(QUrl(QStringLiteral("page.css"))), buttons})
+        QVERIFY2(asked.contains(own.toString()), qPrintable(own.toString()));
 }
 
 QTEST_MAIN(TestPhonePage)
