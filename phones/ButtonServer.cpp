@@ -46,8 +46,8 @@ bool originAllowed(const QWebSocket &socket)
         return true;
     const QUrl url(origin);
     return url.host() == socket.localAddress().toString() ||
-           QHostAddress(url.host()).isEqual(socket.localAddress(),
-                                            QHostAddress::TolerantConversion);
+           QHostAddress(url.host())
+               .isEqual(socket.localAddress(), QHostAddress::TolerantConversion);
 }
 
 } // namespace
@@ -70,8 +70,18 @@ QString ButtonServer::start(quint16 port)
         return {};
     auto page = std::make_unique<ButtonPage>();
     auto *listener = new ButtonListener(page.get());
-    if (!listener->listen(QHostAddress::Any, port))
-        return listener->errorString();
+    if (!listener->listen(QHostAddress::Any, port)) {
+        switch (listener->serverError()) {
+        case QAbstractSocket::AddressInUseError:
+            return QStringLiteral("порт %1 занят другой программой").arg(port);
+        case QAbstractSocket::SocketAccessError:
+            return QStringLiteral("нет права открыть порт %1").arg(port);
+        default:
+            return QStringLiteral("порт %1 не открылся (%2)")
+                .arg(port)
+                .arg(listener->errorString());
+        }
+    }
     page->bind(listener);
     connect(page.get(), &ButtonPage::newWebSocketConnection, this, &ButtonServer::takeWebSockets);
     m_page = std::move(page);
@@ -134,8 +144,7 @@ void ButtonServer::setTeamState(int team, TeamState state)
 {
     m_states[team - 1] = state;
     for (const std::unique_ptr<Connection> &connection : m_connections) {
-        if (connection->session && connection->session->team == team &&
-            connection->told != state) {
+        if (connection->session && connection->session->team == team && connection->told != state) {
             connection->told = state;
             send(*connection, ButtonProtocol::State(state));
         }
@@ -304,9 +313,8 @@ void ButtonServer::attach(Connection &connection, Session &session)
     session.connection = &connection;
     connection.session = &session;
     const Team &team = m_teams[session.team];
-    send(connection,
-         ButtonProtocol::Joined(session.team, session.number, session.token, team.name,
-                                team.colour));
+    send(connection, ButtonProtocol::Joined(session.team, session.number, session.token, team.name,
+                                            team.colour));
     connection.told = m_states[session.team - 1];
     send(connection, ButtonProtocol::State(*connection.told));
     emit phonesChanged();
@@ -316,7 +324,8 @@ void ButtonServer::press(Connection &connection, qint64 press, qint64 arrivalNs)
 {
     const double refill =
         double(arrivalNs - connection.allowanceNs) * ButtonLimits::pressesPerSecond / 1e9;
-    connection.allowance = std::min(double(ButtonLimits::pressBurst), connection.allowance + refill);
+    connection.allowance =
+        std::min(double(ButtonLimits::pressBurst), connection.allowance + refill);
     connection.allowanceNs = arrivalNs;
     if (connection.allowance < 1)
         return refuse(connection, "rate", false);
@@ -341,8 +350,8 @@ void ButtonServer::ping()
     qToBigEndian<qint64>(now, stamp.data());
     std::vector<QWebSocket *> gone;
     for (const std::unique_ptr<Connection> &connection : m_connections) {
-        const bool idle = !connection->session && now - connection->heardNs >
-                                                      qint64(ButtonLimits::idleMs) * 1'000'000;
+        const bool idle = !connection->session &&
+                          now - connection->heardNs > qint64(ButtonLimits::idleMs) * 1'000'000;
         const bool silent = now - connection->heardNs > qint64(ButtonLimits::silentMs) * 1'000'000;
         if (idle || silent)
             gone.push_back(connection->socket.get());
@@ -359,9 +368,9 @@ void ButtonServer::ping()
 
 void ButtonServer::drop(Connection *connection)
 {
-    const auto place =
-        std::find_if(m_connections.begin(), m_connections.end(),
-                     [connection](const std::unique_ptr<Connection> &c) { return c.get() == connection; });
+    const auto place = std::find_if(
+        m_connections.begin(), m_connections.end(),
+        [connection](const std::unique_ptr<Connection> &c) { return c.get() == connection; });
     if (place == m_connections.end())
         return;
     std::unique_ptr<Connection> gone = std::move(*place);

@@ -44,7 +44,8 @@ public:
     explicit ButtonServer(QObject *parent = nullptr);
     ~ButtonServer() override;
 
-    // Listens on port on every address, with a new code; the error's text when it cannot.
+    // Listens on port on every address, with a new code; the reason, in the host's words
+    // ("порт 8765 занят другой программой"), when it cannot.
     // Does nothing when it listens already.
     QString start(quint16 port);
     // Closes every connection and stops listening; the buttons keep their tokens for the run.

@@ -30,7 +30,8 @@ QByteArray exchange(quint16 port, const QByteArray &request)
             if (end < 0)
                 return socket.state() != QAbstractSocket::ConnectedState;
             const qsizetype at = answer.indexOf("Content-Length: ");
-            const qsizetype length = at < 0 ? 0 : answer.mid(at + 16).split('\r').value(0).toLongLong();
+            const qsizetype length =
+                at < 0 ? 0 : answer.mid(at + 16).split('\r').value(0).toLongLong();
             return answer.size() >= end + 4 + length ||
                    socket.state() != QAbstractSocket::ConnectedState;
         },
@@ -101,21 +102,21 @@ void TestButtonServer::pageAndNothingElse_data()
     QTest::newRow("style") << get("/page.css") << QByteArray("200") << QByteArray("text/css");
     QTest::newRow("page's policy") << get("/") << QByteArray("200")
                                    << QByteArray("Content-Security-Policy: default-src 'none'");
-    QTest::newRow("a file of the machine") << get("/etc/passwd") << QByteArray("404")
-                                           << QByteArray();
-    QTest::newRow("up from the page") << get("/../../../../etc/passwd") << QByteArray("404")
-                                      << QByteArray();
-    QTest::newRow("encoded way up") << get("/%2e%2e/%2e%2e/etc/passwd") << QByteArray("404")
-                                    << QByteArray();
-    QTest::newRow("a resource's own name") << get("/index.html") << QByteArray("404")
-                                           << QByteArray();
-    QTest::newRow("the buttons' path, not upgraded") << get("/buttons") << QByteArray("404")
-                                                     << QByteArray();
+    QTest::newRow("a file of the machine")
+        << get("/etc/passwd") << QByteArray("404") << QByteArray();
+    QTest::newRow("up from the page")
+        << get("/../../../../etc/passwd") << QByteArray("404") << QByteArray();
+    QTest::newRow("encoded way up")
+        << get("/%2e%2e/%2e%2e/etc/passwd") << QByteArray("404") << QByteArray();
+    QTest::newRow("a resource's own name")
+        << get("/index.html") << QByteArray("404") << QByteArray();
+    QTest::newRow("the buttons' path, not upgraded")
+        << get("/buttons") << QByteArray("404") << QByteArray();
     QTest::newRow("a post") << QByteArray("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                           "Content-Length: 3\r\n\r\nabc")
                             << QByteArray("404") << QByteArray();
-    QTest::newRow("no request at all") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\r\n\r\n")
-                                       << QByteArray() << QByteArray();
+    QTest::newRow("no request at all")
+        << QByteArray("\x16\x03\x01\x02\x00\x01\x00\r\n\r\n") << QByteArray() << QByteArray();
 }
 
 void TestButtonServer::pageAndNothingElse()
@@ -257,8 +258,8 @@ void TestButtonServer::refusals_data()
     QTest::newRow("an array") << false << QByteArray("[1]") << false;
     QTest::newRow("a press before joining") << false << QByteArray(R"({"press":1})") << false;
     QTest::newRow("five digits") << false << QByteArray(R"({"join":"12345","team":1})") << false;
-    QTest::newRow("a code as a number") << false << QByteArray(R"({"join":1234,"team":1})")
-                                        << false;
+    QTest::newRow("a code as a number")
+        << false << QByteArray(R"({"join":1234,"team":1})") << false;
     QTest::newRow("team 4") << false << QByteArray(R"({"join":"1234","team":4})") << false;
     QTest::newRow("team 1.5") << false << QByteArray(R"({"join":"1234","team":1.5})") << false;
     QTest::newRow("a short token") << false << QByteArray(R"({"resume":"abc"})") << false;
@@ -268,14 +269,12 @@ void TestButtonServer::refusals_data()
     QTest::newRow("a negative press") << true << QByteArray(R"({"press":-1})") << false;
     QTest::newRow("a press beyond 32 bits")
         << true << QByteArray(R"({"press":4294967296})") << false;
-    QTest::newRow("a press with more") << true << QByteArray(R"({"press":1,"team":3})")
-                                       << false;
+    QTest::newRow("a press with more") << true << QByteArray(R"({"press":1,"team":3})") << false;
     QTest::newRow("a press as text") << true << QByteArray(R"({"press":"1"})") << false;
-    QTest::newRow("joining twice") << true << QByteArray(R"({"join":"1234","team":1})")
-                                   << false;
+    QTest::newRow("joining twice") << true << QByteArray(R"({"join":"1234","team":1})") << false;
     QTest::newRow("nested deep") << true << QByteArray(200, '[') << false;
-    QTest::newRow("a lone surrogate") << true << QByteArray("{\"press\":1,\"\xed\xa0\x80\":1}")
-                                      << false;
+    QTest::newRow("a lone surrogate")
+        << true << QByteArray("{\"press\":1,\"\xed\xa0\x80\":1}") << false;
 }
 
 // Whatever is not one of the protocol's messages is refused and the connection closed, and

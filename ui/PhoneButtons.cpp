@@ -68,28 +68,27 @@ QString PhoneButtons::load(const PhoneChoice &choice)
 
 QString PhoneButtons::setOn(bool on)
 {
-    QString failure;
     if (on && !isOn()) {
-        failure = m_server.start(quint16(m_choice.port));
-        if (failure.isEmpty()) {
-            m_address = RoomAddresses().value(0);
-            sendStates();
+        const QString failure = m_server.start(quint16(m_choice.port));
+        if (!failure.isEmpty()) {
+            emit onChanged(false);
+            return QStringLiteral("Кнопки-телефоны не включились: ") + failure;
         }
+        m_address = RoomAddresses().value(0);
+        sendStates();
     } else if (!on && isOn()) {
         showJoin(false);
         m_server.stop();
         m_inbox.setHoldNs(0);
     }
-    if (failure.isEmpty()) {
-        // A settings file that cannot be written keeps the choice for this run only.
-        try {
-            SavePhonesOn(m_settingsPath, on);
-        } catch (const EIniFileException &) {
-        }
-        m_choice.on = on;
+    // A settings file that cannot be written keeps the choice for this run only.
+    try {
+        SavePhonesOn(m_settingsPath, on);
+    } catch (const EIniFileException &) {
     }
-    emit onChanged(isOn());
-    return failure;
+    m_choice.on = on;
+    emit onChanged(on);
+    return {};
 }
 
 QString PhoneButtons::pageAddress() const

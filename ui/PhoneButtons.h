@@ -33,7 +33,7 @@ public:
     const PhoneChoice &choice() const { return m_choice; }
 
     // Turns the service on or off and keeps the choice in the settings; the error's text when
-    // it cannot listen, and then it stays off.
+    // it cannot listen ("Кнопки-телефоны не включились: …"), and then it stays off.
     QString setOn(bool on);
     bool isOn() const { return m_server.isListening(); }
 
