@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDirIterator>
+#include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -79,6 +80,7 @@ private slots:
     void recordNamesThePhone();
     void hostsWindow();
     void portTakenIsTold();
+    void exampleButtonOfOnesOwn();
 
 private:
     QTemporaryDir m_data;
@@ -289,6 +291,48 @@ void TestPhones::portTakenIsTold()
     w.button("Button3")->click();
     QVERIFY(pty.send("\x02"));
     QTRY_VERIFY(w.dialog->isVisible());
+}
+
+// The README's button of one's own, as a hobbyist would run it: it joins with the code, each
+// Enter is a press, and it prints what the program says.
+void TestPhones::exampleButtonOfOnesOwn()
+{
+    QString python;
+    for (const QString &candidate :
+         {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        if (QProcess::execute(candidate, {"-c", "import websockets"}) == 0) {
+            python = candidate;
+            break;
+        }
+    }
+    if (python.isEmpty())
+        QSKIP("no Python 3 with its websockets module (Debian: python3-websockets)");
+    PtyPair pty;
+    Window w(settingsFor(pty, freePort()));
+    w.button("Button3")->click();
+    QProcess button;
+    button.start(python, {QStringLiteral(QUORVEX_SOURCE_DIR "/docs/network-button.py"),
+                          QStringLiteral("127.0.0.1:%1").arg(phonesOf(w)->server().port()),
+                          phonesOf(w)->server().code(), "3"});
+    QVERIFY(button.waitForStarted(60'000));
+    QByteArray said;
+    QVERIFY(QTest::qWaitFor(
+        [&] { return (said += button.readAllStandardOutput()).contains("\"state\":\"open\""); },
+        60'000));
+    QVERIFY(said.contains("\"joined\":3,"));
+    button.write("\n");
+    QTRY_VERIFY_WITH_TIMEOUT(w.dialog->isVisible(), 60'000);
+    QCOMPARE(w.dialogLabel("Label2")->text(), "Нажата кнопка 3");
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return (said += button.readAllStandardOutput())
+                .contains(R"({"press":0,"result":"first"})");
+        },
+        60'000));
+    // The service answers its close in this thread: wait with the event loop running.
+    button.closeWriteChannel();
+    QTRY_COMPARE_WITH_TIMEOUT(button.state(), QProcess::NotRunning, 60'000);
+    QVERIFY2(button.exitCode() == 0, button.readAllStandardError().constData());
 }
 
 QTEST_MAIN(TestPhones)
