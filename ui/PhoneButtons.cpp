@@ -139,11 +139,15 @@ void PhoneButtons::started()
     statesSoon();
 }
 
-// Stamped on arrival by the service; the delay made up for, where the host wants it.
+// Stamped on arrival by the service; the delay made up for, where the host wants it. A phone's
+// presses keep their own order whatever its round trip does meanwhile, so that each result goes
+// back to the press it is for.
 void PhoneButtons::pressed(int number, int team, qint64 arrivalNs)
 {
     const qint64 delay = m_choice.compensate ? m_server.delayNs(number) : 0;
-    m_inbox.add({team, arrivalNs - delay, arrivalNs, number});
+    qint64 &last = m_lastStamps[number];
+    last = std::max(last, arrivalNs - delay);
+    m_inbox.add({team, last, arrivalNs, number});
 }
 
 void PhoneButtons::holdForDelays()

@@ -4,6 +4,7 @@
 #include "phones/ButtonServer.h"
 #include "settings/SettingKeys.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <vector>
@@ -90,6 +91,8 @@ private:
     Teams m_teams;
     bool m_joinShown = false;
     bool m_statesPending = false;
+    // The moment each phone's last press counted from, by its number.
+    QHash<int, qint64> m_lastStamps;
     // The outcomes of the network buttons' presses in the arrival being handled, in order.
     std::vector<std::pair<int, ButtonServer::Result>> m_outcomes;
 };
