@@ -337,7 +337,7 @@ void ButtonServer::press(Connection &connection, qint64 press, qint64 arrivalNs)
 void ButtonServer::refuse(Connection &connection, const char *reason, bool close)
 {
     send(connection, ButtonProtocol::Refusal(reason));
-    if (close)
+    if (close && connection.socket)
         connection.socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
 }
 
@@ -373,13 +373,17 @@ void ButtonServer::drop(Connection *connection)
         [connection](const std::unique_ptr<Connection> &c) { return c.get() == connection; });
     if (place == m_connections.end())
         return;
-    std::unique_ptr<Connection> gone = std::move(*place);
+    // A socket may close while its own message is handled (a refusal): the connection and its
+    // socket go once that is over.
+    m_gone.push_back(std::move(*place));
     m_connections.erase(place);
-    // Its signal is being emitted: the socket goes once that is over.
-    gone->socket->disconnect(this);
-    gone->socket.release()->deleteLater();
-    if (gone->session && gone->session->connection == connection) {
-        gone->session->connection = nullptr;
+    connection->socket->disconnect(this);
+    connection->socket.release()->deleteLater();
+    if (m_gone.size() == 1)
+        QMetaObject::invokeMethod(
+            this, [this] { m_gone.clear(); }, Qt::QueuedConnection);
+    if (connection->session && connection->session->connection == connection) {
+        connection->session->connection = nullptr;
         emit phonesChanged();
     }
 }
@@ -397,5 +401,6 @@ bool ButtonServer::mayTryCode(const QString &address, qint64 nowNs)
 
 void ButtonServer::send(Connection &connection, const QString &message)
 {
-    connection.socket->sendTextMessage(message);
+    if (connection.socket) // not yet dropped
+        connection.socket->sendTextMessage(message);
 }

@@ -109,6 +109,7 @@ private:
     ButtonProtocol::TeamState m_states[TeamCount] = {TeamState::Closed, TeamState::Closed,
                                                      TeamState::Closed};
     std::vector<std::unique_ptr<Connection>> m_connections;
+    std::vector<std::unique_ptr<Connection>> m_gone;  // dropped, until the event loop is back
     std::vector<std::unique_ptr<Session>> m_sessions; // by number - 1
     QHash<QString, Session *> m_byToken;
     QHash<QString, std::deque<qint64>> m_wrongCodes; // moments of wrong codes by address
