@@ -15,6 +15,8 @@ packages=(
     dpkg-dev file desktop-file-utils appstream
     # the README's network button of one's own, which the tests run
     python3-websockets
+    # the phones' test of a network beyond the room's (namespaces and a virtual cable)
+    iproute2
     # the sound test's own sound server and its recorder
     pulseaudio pulseaudio-utils
     # the Windows resource script's check
