@@ -88,7 +88,6 @@ QString ButtonServer::start(quint16 port)
     m_listener = listener;
     m_code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(10000), 4, 10,
                                       QLatin1Char('0'));
-    m_pinger->start();
     return {};
 }
 
@@ -205,6 +204,9 @@ void ButtonServer::takeWebSockets()
         QWebSocket *s = socket.get();
         connection->socket = std::move(socket);
         m_connections.push_back(std::move(connection));
+        // While no button is connected the service wakes for nothing.
+        if (!m_pinger->isActive())
+            m_pinger->start();
         connect(s, &QWebSocket::textMessageReceived, this,
                 [this, c](const QString &message) { received(*c, message); });
         connect(s, &QWebSocket::binaryMessageReceived, this,
@@ -377,6 +379,8 @@ void ButtonServer::drop(Connection *connection)
     // socket go once that is over.
     m_gone.push_back(std::move(*place));
     m_connections.erase(place);
+    if (m_connections.empty())
+        m_pinger->stop();
     connection->socket->disconnect(this);
     connection->socket.release()->deleteLater();
     if (m_gone.size() == 1)
