@@ -22,7 +22,7 @@ constexpr int warmUpPresses = 10;
 constexpr int measuredPresses = 1000;
 
 // One press, from the byte's write() to the moments the host sees.
-struct Press
+struct PressMoments
 {
     qint64 asked = 0;    // the feeding thread was asked to write
     qint64 woken = 0;    // the event loop has been woken by the port
@@ -54,7 +54,7 @@ void measurePresses(ProbeApplication &app, const StartOptions &options)
     PressFeed feed(session.pty);
     runEventLoopFor(500);
 
-    Press press;
+    PressMoments press;
     QEventLoop *waiting = nullptr;
     bool pressing = false;
     const QPropertyNotifier clockStop =

@@ -34,7 +34,7 @@
 
 namespace {
 
-struct Press
+struct PressMoments
 {
     qint64 woken = 0;
     qint64 accepted = 0;
@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
     QTimer *clock = control<QTimer>(form.get(), "Timer1");
     runEventLoopFor(500);
 
-    Press press;
+    PressMoments press;
     QEventLoop *waiting = nullptr;
     bool pressing = false;
     const QPropertyNotifier clockStop = clock->bindableActive().addNotifier([&] {

@@ -45,15 +45,14 @@ bool ButtonPage::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
         // The page's own script and style only, nothing from elsewhere, and no framing by
         // another site; never kept, so a new program's page is never mixed with an old one.
         makeResponder(request, socket)
-            .write(resource.readAll(),
-                   {{"Content-Type", file.type},
-                    {"Content-Security-Policy",
-                     "default-src 'none'; script-src 'self'; style-src 'self'; "
-                     "connect-src 'self' ws:; img-src 'self'; base-uri 'none'; "
-                     "form-action 'none'; frame-ancestors 'none'"},
-                    {"X-Content-Type-Options", "nosniff"},
-                    {"Referrer-Policy", "no-referrer"},
-                    {"Cache-Control", "no-store"}});
+            .write(resource.readAll(), {{"Content-Type", file.type},
+                                        {"Content-Security-Policy",
+                                         "default-src 'none'; script-src 'self'; style-src 'self'; "
+                                         "connect-src 'self' ws:; img-src 'self'; base-uri 'none'; "
+                                         "form-action 'none'; frame-ancestors 'none'"},
+                                        {"X-Content-Type-Options", "nosniff"},
+                                        {"Referrer-Policy", "no-referrer"},
+                                        {"Cache-Control", "no-store"}});
         return true;
     }
     return false;

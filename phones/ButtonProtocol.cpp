@@ -17,9 +17,9 @@ QString compact(const QJsonObject &object)
 
 bool isDigits(const QString &text, qsizetype length, const char *digits)
 {
-    return text.size() == length &&
-           std::all_of(text.cbegin(), text.cend(), [digits](QChar c) {
-               return c.unicode() != 0 && c.unicode() < 128 && std::strchr(digits, char(c.unicode())) != nullptr;
+    return text.size() == length && std::all_of(text.cbegin(), text.cend(), [digits](QChar c) {
+               return c.unicode() != 0 && c.unicode() < 128 &&
+                      std::strchr(digits, char(c.unicode())) != nullptr;
            });
 }
 
@@ -63,9 +63,8 @@ Request Parse(const QString &text)
             return {};
         request.kind = Request::Kind::Resume;
         request.token = token;
-    } else if (object.size() == 1 &&
-               wholeNumber(object.value(QLatin1String("press")), 0,
-                           std::numeric_limits<qint32>::max(), number)) {
+    } else if (object.size() == 1 && wholeNumber(object.value(QLatin1String("press")), 0,
+                                                 std::numeric_limits<qint32>::max(), number)) {
         request.kind = Request::Kind::Press;
         request.press = number;
     }

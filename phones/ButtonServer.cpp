@@ -46,8 +46,8 @@ bool originAllowed(const QWebSocket &socket)
         return true;
     const QUrl url(origin);
     return url.host() == socket.localAddress().toString() ||
-           QHostAddress(url.host()).isEqual(socket.localAddress(),
-                                            QHostAddress::TolerantConversion);
+           QHostAddress(url.host())
+               .isEqual(socket.localAddress(), QHostAddress::TolerantConversion);
 }
 
 } // namespace
@@ -70,15 +70,24 @@ QString ButtonServer::start(quint16 port)
         return {};
     auto page = std::make_unique<ButtonPage>();
     auto *listener = new ButtonListener(page.get());
-    if (!listener->listen(QHostAddress::Any, port))
-        return listener->errorString();
+    if (!listener->listen(QHostAddress::Any, port)) {
+        switch (listener->serverError()) {
+        case QAbstractSocket::AddressInUseError:
+            return QStringLiteral("порт %1 занят другой программой").arg(port);
+        case QAbstractSocket::SocketAccessError:
+            return QStringLiteral("нет права открыть порт %1").arg(port);
+        default:
+            return QStringLiteral("порт %1 не открылся (%2)")
+                .arg(port)
+                .arg(listener->errorString());
+        }
+    }
     page->bind(listener);
     connect(page.get(), &ButtonPage::newWebSocketConnection, this, &ButtonServer::takeWebSockets);
     m_page = std::move(page);
     m_listener = listener;
     m_code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(10000), 4, 10,
                                       QLatin1Char('0'));
-    m_pinger->start();
     return {};
 }
 
@@ -134,8 +143,7 @@ void ButtonServer::setTeamState(int team, TeamState state)
 {
     m_states[team - 1] = state;
     for (const std::unique_ptr<Connection> &connection : m_connections) {
-        if (connection->session && connection->session->team == team &&
-            connection->told != state) {
+        if (connection->session && connection->session->team == team && connection->told != state) {
             connection->told = state;
             send(*connection, ButtonProtocol::State(state));
         }
@@ -196,6 +204,9 @@ void ButtonServer::takeWebSockets()
         QWebSocket *s = socket.get();
         connection->socket = std::move(socket);
         m_connections.push_back(std::move(connection));
+        // While no button is connected the service wakes for nothing.
+        if (!m_pinger->isActive())
+            m_pinger->start();
         connect(s, &QWebSocket::textMessageReceived, this,
                 [this, c](const QString &message) { received(*c, message); });
         connect(s, &QWebSocket::binaryMessageReceived, this,
@@ -304,9 +315,8 @@ void ButtonServer::attach(Connection &connection, Session &session)
     session.connection = &connection;
     connection.session = &session;
     const Team &team = m_teams[session.team];
-    send(connection,
-         ButtonProtocol::Joined(session.team, session.number, session.token, team.name,
-                                team.colour));
+    send(connection, ButtonProtocol::Joined(session.team, session.number, session.token, team.name,
+                                            team.colour));
     connection.told = m_states[session.team - 1];
     send(connection, ButtonProtocol::State(*connection.told));
     emit phonesChanged();
@@ -316,7 +326,8 @@ void ButtonServer::press(Connection &connection, qint64 press, qint64 arrivalNs)
 {
     const double refill =
         double(arrivalNs - connection.allowanceNs) * ButtonLimits::pressesPerSecond / 1e9;
-    connection.allowance = std::min(double(ButtonLimits::pressBurst), connection.allowance + refill);
+    connection.allowance =
+        std::min(double(ButtonLimits::pressBurst), connection.allowance + refill);
     connection.allowanceNs = arrivalNs;
     if (connection.allowance < 1)
         return refuse(connection, "rate", false);
@@ -328,7 +339,7 @@ void ButtonServer::press(Connection &connection, qint64 press, qint64 arrivalNs)
 void ButtonServer::refuse(Connection &connection, const char *reason, bool close)
 {
     send(connection, ButtonProtocol::Refusal(reason));
-    if (close)
+    if (close && connection.socket)
         connection.socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
 }
 
@@ -341,8 +352,8 @@ void ButtonServer::ping()
     qToBigEndian<qint64>(now, stamp.data());
     std::vector<QWebSocket *> gone;
     for (const std::unique_ptr<Connection> &connection : m_connections) {
-        const bool idle = !connection->session && now - connection->heardNs >
-                                                      qint64(ButtonLimits::idleMs) * 1'000'000;
+        const bool idle = !connection->session &&
+                          now - connection->heardNs > qint64(ButtonLimits::idleMs) * 1'000'000;
         const bool silent = now - connection->heardNs > qint64(ButtonLimits::silentMs) * 1'000'000;
         if (idle || silent)
             gone.push_back(connection->socket.get());
@@ -359,18 +370,24 @@ void ButtonServer::ping()
 
 void ButtonServer::drop(Connection *connection)
 {
-    const auto place =
-        std::find_if(m_connections.begin(), m_connections.end(),
-                     [connection](const std::unique_ptr<Connection> &c) { return c.get() == connection; });
+    const auto place = std::find_if(
+        m_connections.begin(), m_connections.end(),
+        [connection](const std::unique_ptr<Connection> &c) { return c.get() == connection; });
     if (place == m_connections.end())
         return;
-    std::unique_ptr<Connection> gone = std::move(*place);
+    // A socket may close while its own message is handled (a refusal): the connection and its
+    // socket go once that is over.
+    m_gone.push_back(std::move(*place));
     m_connections.erase(place);
-    // Its signal is being emitted: the socket goes once that is over.
-    gone->socket->disconnect(this);
-    gone->socket.release()->deleteLater();
-    if (gone->session && gone->session->connection == connection) {
-        gone->session->connection = nullptr;
+    if (m_connections.empty())
+        m_pinger->stop();
+    connection->socket->disconnect(this);
+    connection->socket.release()->deleteLater();
+    if (m_gone.size() == 1)
+        QMetaObject::invokeMethod(
+            this, [this] { m_gone.clear(); }, Qt::QueuedConnection);
+    if (connection->session && connection->session->connection == connection) {
+        connection->session->connection = nullptr;
         emit phonesChanged();
     }
 }
@@ -388,5 +405,6 @@ bool ButtonServer::mayTryCode(const QString &address, qint64 nowNs)
 
 void ButtonServer::send(Connection &connection, const QString &message)
 {
-    connection.socket->sendTextMessage(message);
+    if (connection.socket) // not yet dropped
+        connection.socket->sendTextMessage(message);
 }

@@ -44,7 +44,8 @@ public:
     explicit ButtonServer(QObject *parent = nullptr);
     ~ButtonServer() override;
 
-    // Listens on port on every address, with a new code; the error's text when it cannot.
+    // Listens on port on every address, with a new code; the reason, in the host's words
+    // ("порт 8765 занят другой программой"), when it cannot.
     // Does nothing when it listens already.
     QString start(quint16 port);
     // Closes every connection and stops listening; the buttons keep their tokens for the run.
@@ -108,6 +109,7 @@ private:
     ButtonProtocol::TeamState m_states[TeamCount] = {TeamState::Closed, TeamState::Closed,
                                                      TeamState::Closed};
     std::vector<std::unique_ptr<Connection>> m_connections;
+    std::vector<std::unique_ptr<Connection>> m_gone;  // dropped, until the event loop is back
     std::vector<std::unique_ptr<Session>> m_sessions; // by number - 1
     QHash<QString, Session *> m_byToken;
     QHash<QString, std::deque<qint64>> m_wrongCodes; // moments of wrong codes by address

@@ -7,9 +7,9 @@
 
 // The sections of the settings file for what the host turns on beyond the console, each read
 // at start; their keys are in SettingKeys.h. [answer] and [keys] are never written; [teams],
-// [audience], [record] and [phones] are written when the host changes them, through ProfileFile, so every
-// other line of the file stays as it is. The saves raise EIniFileException when the file cannot
-// be written.
+// [audience], [record] and [phones] are written when the host changes them, through ProfileFile, so
+// every other line of the file stays as it is. The saves raise EIniFileException when the file
+// cannot be written.
 
 Teams LoadTeams(const QString &iniPath);
 // Every team's name (empty for one the host has not named) and colour.

@@ -102,5 +102,5 @@ inline const Setting<PhoneChoice, bool> phonesOnSetting{QStringLiteral("on"), fa
                                                         &PhoneChoice::on};
 inline const Setting<PhoneChoice, qint32> phonesPortSetting{QStringLiteral("port"), 8765,
                                                             &PhoneChoice::port};
-inline const Setting<PhoneChoice, bool> phonesCompensateSetting{QStringLiteral("compensate"),
-                                                                false, &PhoneChoice::compensate};
+inline const Setting<PhoneChoice, bool> phonesCompensateSetting{QStringLiteral("compensate"), false,
+                                                                &PhoneChoice::compensate};

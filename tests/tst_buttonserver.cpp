@@ -3,9 +3,16 @@
 #include "phones/ButtonServer.h"
 #include "testsupport/ButtonClient.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <future>
+#include <sched.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // The network buttons' service on this machine's loopback, as a phone or a button of one's own
 // meets it: the page and nothing else, joining with the room's code, pressing for its own team,
@@ -30,7 +37,8 @@ QByteArray exchange(quint16 port, const QByteArray &request)
             if (end < 0)
                 return socket.state() != QAbstractSocket::ConnectedState;
             const qsizetype at = answer.indexOf("Content-Length: ");
-            const qsizetype length = at < 0 ? 0 : answer.mid(at + 16).split('\r').value(0).toLongLong();
+            const qsizetype length =
+                at < 0 ? 0 : answer.mid(at + 16).split('\r').value(0).toLongLong();
             return answer.size() >= end + 4 + length ||
                    socket.state() != QAbstractSocket::ConnectedState;
         },
@@ -41,6 +49,44 @@ QByteArray exchange(quint16 port, const QByteArray &request)
 QByteArray get(const QByteArray &path)
 {
     return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+}
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    return QProcess::execute(program, arguments) == 0;
+}
+
+// From the network namespace at nsPath, from the address source: a request for the page to
+// to:port, and what came back: the answer's head, or all there was before the connection
+// closed. Runs in a thread of its
+// own, which alone enters that namespace.
+std::future<QByteArray> requestFrom(const QString &nsPath, const char *source, const char *to,
+                                    quint16 port)
+{
+    return std::async(std::launch::async, [=] {
+        const int ns = ::open(QFile::encodeName(nsPath).constData(), O_RDONLY | O_CLOEXEC);
+        if (ns < 0 || ::setns(ns, CLONE_NEWNET) != 0)
+            return QByteArray("no namespace");
+        ::close(ns);
+        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in from{}, server{};
+        from.sin_family = server.sin_family = AF_INET;
+        ::inet_pton(AF_INET, source, &from.sin_addr);
+        ::inet_pton(AF_INET, to, &server.sin_addr);
+        server.sin_port = htons(port);
+        if (::bind(s, reinterpret_cast<sockaddr *>(&from), sizeof from) != 0 ||
+            ::connect(s, reinterpret_cast<sockaddr *>(&server), sizeof server) != 0)
+            return QByteArray("not connected");
+        const QByteArray request = "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+        ::send(s, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+        QByteArray answer;
+        char buffer[4096];
+        for (ssize_t got;
+             !answer.contains("\r\n\r\n") && (got = ::recv(s, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, got);
+        ::close(s);
+        return answer;
+    });
 }
 
 } // namespace
@@ -67,6 +113,7 @@ private slots:
     void connectionsAreCapped();
     void anotherSitesPageIsRefused();
     void offListensToNothing();
+    void peerBeyondTheRoomIsRefused();
 
 private:
     std::unique_ptr<ButtonServer> m_server;
@@ -101,21 +148,21 @@ void TestButtonServer::pageAndNothingElse_data()
     QTest::newRow("style") << get("/page.css") << QByteArray("200") << QByteArray("text/css");
     QTest::newRow("page's policy") << get("/") << QByteArray("200")
                                    << QByteArray("Content-Security-Policy: default-src 'none'");
-    QTest::newRow("a file of the machine") << get("/etc/passwd") << QByteArray("404")
-                                           << QByteArray();
-    QTest::newRow("up from the page") << get("/../../../../etc/passwd") << QByteArray("404")
-                                      << QByteArray();
-    QTest::newRow("encoded way up") << get("/%2e%2e/%2e%2e/etc/passwd") << QByteArray("404")
-                                    << QByteArray();
-    QTest::newRow("a resource's own name") << get("/index.html") << QByteArray("404")
-                                           << QByteArray();
-    QTest::newRow("the buttons' path, not upgraded") << get("/buttons") << QByteArray("404")
-                                                     << QByteArray();
+    QTest::newRow("a file of the machine")
+        << get("/etc/passwd") << QByteArray("404") << QByteArray();
+    QTest::newRow("up from the page")
+        << get("/../../../../etc/passwd") << QByteArray("404") << QByteArray();
+    QTest::newRow("encoded way up")
+        << get("/%2e%2e/%2e%2e/etc/passwd") << QByteArray("404") << QByteArray();
+    QTest::newRow("a resource's own name")
+        << get("/index.html") << QByteArray("404") << QByteArray();
+    QTest::newRow("the buttons' path, not upgraded")
+        << get("/buttons") << QByteArray("404") << QByteArray();
     QTest::newRow("a post") << QByteArray("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                           "Content-Length: 3\r\n\r\nabc")
                             << QByteArray("404") << QByteArray();
-    QTest::newRow("no request at all") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\r\n\r\n")
-                                       << QByteArray() << QByteArray();
+    QTest::newRow("no request at all")
+        << QByteArray("\x16\x03\x01\x02\x00\x01\x00\r\n\r\n") << QByteArray() << QByteArray();
 }
 
 void TestButtonServer::pageAndNothingElse()
@@ -257,8 +304,8 @@ void TestButtonServer::refusals_data()
     QTest::newRow("an array") << false << QByteArray("[1]") << false;
     QTest::newRow("a press before joining") << false << QByteArray(R"({"press":1})") << false;
     QTest::newRow("five digits") << false << QByteArray(R"({"join":"12345","team":1})") << false;
-    QTest::newRow("a code as a number") << false << QByteArray(R"({"join":1234,"team":1})")
-                                        << false;
+    QTest::newRow("a code as a number")
+        << false << QByteArray(R"({"join":1234,"team":1})") << false;
     QTest::newRow("team 4") << false << QByteArray(R"({"join":"1234","team":4})") << false;
     QTest::newRow("team 1.5") << false << QByteArray(R"({"join":"1234","team":1.5})") << false;
     QTest::newRow("a short token") << false << QByteArray(R"({"resume":"abc"})") << false;
@@ -268,14 +315,12 @@ void TestButtonServer::refusals_data()
     QTest::newRow("a negative press") << true << QByteArray(R"({"press":-1})") << false;
     QTest::newRow("a press beyond 32 bits")
         << true << QByteArray(R"({"press":4294967296})") << false;
-    QTest::newRow("a press with more") << true << QByteArray(R"({"press":1,"team":3})")
-                                       << false;
+    QTest::newRow("a press with more") << true << QByteArray(R"({"press":1,"team":3})") << false;
     QTest::newRow("a press as text") << true << QByteArray(R"({"press":"1"})") << false;
-    QTest::newRow("joining twice") << true << QByteArray(R"({"join":"1234","team":1})")
-                                   << false;
+    QTest::newRow("joining twice") << true << QByteArray(R"({"join":"1234","team":1})") << false;
     QTest::newRow("nested deep") << true << QByteArray(200, '[') << false;
-    QTest::newRow("a lone surrogate") << true << QByteArray("{\"press\":1,\"\xed\xa0\x80\":1}")
-                                      << false;
+    QTest::newRow("a lone surrogate")
+        << true << QByteArray("{\"press\":1,\"\xed\xa0\x80\":1}") << false;
 }
 
 // Whatever is not one of the protocol's messages is refused and the connection closed, and
@@ -408,6 +453,54 @@ void TestButtonServer::offListensToNothing()
     QVERIFY(back.waitOpen());
     back.send(QStringLiteral("{\"resume\":\"%1\"}").arg(token).toUtf8());
     QCOMPARE(back.next().value("joined").toInt(), 2);
+}
+
+// A real network of two namespaces joined by a virtual cable (root only): the service's side
+// at 10.77.0.1/24, a phone's at 10.77.0.2, which also has 203.0.113.5, an address of no
+// network of the service's machine that its packets still reach. The phone's own address gets
+// the page; the other is closed at once, with nothing read.
+void TestButtonServer::peerBeyondTheRoomIsRefused()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to make network namespaces");
+    m_server.reset();
+    // This thread, where the service runs, gets a network of its own.
+    QVERIFY(::unshare(CLONE_NEWNET) == 0);
+    QProcess phone;
+    phone.start("unshare", {"--net", "--", "sleep", "600"});
+    QVERIFY(phone.waitForStarted(30'000));
+    const QString pid = QString::number(phone.processId());
+    const QString phoneNs = "/proc/" + pid + "/ns/net";
+    const auto inPhone = [&](const QStringList &arguments) {
+        return run("nsenter", QStringList{"--net=" + phoneNs, "--", "ip"} + arguments);
+    };
+    QVERIFY(run("ip", {"link", "set", "lo", "up"}));
+    QVERIFY(run("ip", {"link", "add", "quorvex0", "type", "veth", "peer", "name", "quorvex1",
+                       "netns", pid}));
+    QVERIFY(run("ip", {"addr", "add", "10.77.0.1/24", "dev", "quorvex0"}));
+    QVERIFY(run("ip", {"link", "set", "quorvex0", "up"}));
+    QVERIFY(run("ip", {"route", "add", "203.0.113.5/32", "via", "10.77.0.2"}));
+    QVERIFY(inPhone({"link", "set", "lo", "up"}));
+    QVERIFY(inPhone({"addr", "add", "10.77.0.2/24", "dev", "quorvex1"}));
+    QVERIFY(inPhone({"addr", "add", "203.0.113.5/32", "dev", "lo"}));
+    QVERIFY(inPhone({"link", "set", "quorvex1", "up"}));
+
+    ButtonServer server;
+    QCOMPARE(server.start(0), QString());
+    std::future<QByteArray> neighbour =
+        requestFrom(phoneNs, "10.77.0.2", "10.77.0.1", server.port());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return neighbour.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        60'000));
+    QVERIFY2(neighbour.get().startsWith("HTTP/1.1 200"), "the room's phone got no page");
+    std::future<QByteArray> stranger =
+        requestFrom(phoneNs, "203.0.113.5", "10.77.0.1", server.port());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return stranger.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        60'000));
+    QCOMPARE(stranger.get(), QByteArray());
+    phone.kill();
+    phone.waitForFinished(30'000);
 }
 
 QTEST_GUILESS_MAIN(TestButtonServer)

@@ -40,8 +40,7 @@ public:
                         waitMs);
         if (m_taken >= m_messages.size())
             return {};
-        return QJsonDocument::fromJson(m_messages.at(m_taken++).at(0).toString().toUtf8())
-            .object();
+        return QJsonDocument::fromJson(m_messages.at(m_taken++).at(0).toString().toUtf8()).object();
     }
     // Messages sent to it and not taken yet.
     qsizetype waiting() const { return m_messages.size() - m_taken; }

@@ -21,7 +21,7 @@ fi
 
 mkdir -p build-fuzz/findings
 status=0
-for target in profilefile integertext presspath portname; do
+for target in profilefile integertext presspath portname buttonprotocol; do
     mkdir -p "build-fuzz/corpus/$target"
     log=build-fuzz/fuzz_$target.log
     if build-fuzz/tests/fuzz/fuzz_$target -max_total_time="$seconds" -timeout=10 \

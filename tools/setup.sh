@@ -13,6 +13,10 @@ packages=(
     clang libclang-rt-14-dev
     # the package: dpkg-shlibdeps, and the checks of the desktop entry and the metainfo
     dpkg-dev file desktop-file-utils appstream
+    # the README's network button of one's own, which the tests run
+    python3-websockets
+    # the phones' test of a network beyond the room's (namespaces and a virtual cable)
+    iproute2
     # the sound test's own sound server and its recorder
     pulseaudio pulseaudio-utils
     # the Windows resource script's check

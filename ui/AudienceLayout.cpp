@@ -62,8 +62,8 @@ StandingsLayout LayoutStandings(QSize size)
 JoinLayout LayoutJoin(QSize size)
 {
     const Frame box(size);
-    return {box(0.5, 0.3, 15, 1.1),   box(0.5, 1.7, 6.8, 6.8), box(7.9, 1.9, 7.6, 0.7),
-            box(7.9, 2.6, 7.6, 1.1),  box(7.9, 4.4, 7.6, 0.7), box(7.9, 5.1, 7.6, 3.0)};
+    return {box(0.5, 0.3, 15, 1.1),  box(0.5, 1.7, 6.8, 6.8), box(7.9, 1.9, 7.6, 0.7),
+            box(7.9, 2.6, 7.6, 1.1), box(7.9, 4.4, 7.6, 0.7), box(7.9, 5.1, 7.6, 3.0)};
 }
 
 QFont FittedFont(QFont font, const QString &text, const QRectF &box)

@@ -386,13 +386,11 @@ void TForm1::FormCreate()
     new Clicker(LoadClickerKeys(m_settingsPath), *this, *Button3, *m_dialog, *m_audienceAction);
 #ifndef Q_OS_WIN
     // Told once the window is up; the game goes on without them.
-    const PhoneChoice phones = LoadPhoneChoice(m_settingsPath);
-    const QString phonesFailure = m_phones->load(phones);
+    const QString phonesFailure = m_phones->load(LoadPhoneChoice(m_settingsPath));
     if (!phonesFailure.isEmpty()) {
-        const AppError error(QStringLiteral("Кнопки-телефоны не включились: порт %1 недоступен (%2)")
-                                 .arg(phones.port)
-                                 .arg(phonesFailure));
-        QMetaObject::invokeMethod(this, [error] { ShowException(error); }, Qt::QueuedConnection);
+        const AppError error(phonesFailure);
+        QMetaObject::invokeMethod(
+            this, [error] { ShowException(error); }, Qt::QueuedConnection);
     }
 #endif
     m_recordAction->setChecked(m_gameFiles->isRecording());

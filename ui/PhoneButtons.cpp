@@ -68,28 +68,27 @@ QString PhoneButtons::load(const PhoneChoice &choice)
 
 QString PhoneButtons::setOn(bool on)
 {
-    QString failure;
     if (on && !isOn()) {
-        failure = m_server.start(quint16(m_choice.port));
-        if (failure.isEmpty()) {
-            m_address = RoomAddresses().value(0);
-            sendStates();
+        const QString failure = m_server.start(quint16(m_choice.port));
+        if (!failure.isEmpty()) {
+            emit onChanged(false);
+            return QStringLiteral("Кнопки-телефоны не включились: ") + failure;
         }
+        m_address = RoomAddresses().value(0);
+        sendStates();
     } else if (!on && isOn()) {
         showJoin(false);
         m_server.stop();
         m_inbox.setHoldNs(0);
     }
-    if (failure.isEmpty()) {
-        // A settings file that cannot be written keeps the choice for this run only.
-        try {
-            SavePhonesOn(m_settingsPath, on);
-        } catch (const EIniFileException &) {
-        }
-        m_choice.on = on;
+    // A settings file that cannot be written keeps the choice for this run only.
+    try {
+        SavePhonesOn(m_settingsPath, on);
+    } catch (const EIniFileException &) {
     }
-    emit onChanged(isOn());
-    return failure;
+    m_choice.on = on;
+    emit onChanged(on);
+    return {};
 }
 
 QString PhoneButtons::pageAddress() const
@@ -140,11 +139,15 @@ void PhoneButtons::started()
     statesSoon();
 }
 
-// Stamped on arrival by the service; the delay made up for, where the host wants it.
+// Stamped on arrival by the service; the delay made up for, where the host wants it. A phone's
+// presses keep their own order whatever its round trip does meanwhile, so that each result goes
+// back to the press it is for.
 void PhoneButtons::pressed(int number, int team, qint64 arrivalNs)
 {
     const qint64 delay = m_choice.compensate ? m_server.delayNs(number) : 0;
-    m_inbox.add({team, arrivalNs - delay, arrivalNs, number});
+    qint64 &last = m_lastStamps[number];
+    last = std::max(last, arrivalNs - delay);
+    m_inbox.add({team, last, arrivalNs, number});
 }
 
 void PhoneButtons::holdForDelays()

@@ -4,6 +4,7 @@
 #include "phones/ButtonServer.h"
 #include "settings/SettingKeys.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <vector>
@@ -33,7 +34,7 @@ public:
     const PhoneChoice &choice() const { return m_choice; }
 
     // Turns the service on or off and keeps the choice in the settings; the error's text when
-    // it cannot listen, and then it stays off.
+    // it cannot listen ("Кнопки-телефоны не включились: …"), and then it stays off.
     QString setOn(bool on);
     bool isOn() const { return m_server.isListening(); }
 
@@ -90,6 +91,8 @@ private:
     Teams m_teams;
     bool m_joinShown = false;
     bool m_statesPending = false;
+    // The moment each phone's last press counted from, by its number.
+    QHash<int, qint64> m_lastStamps;
     // The outcomes of the network buttons' presses in the arrival being handled, in order.
     std::vector<std::pair<int, ButtonServer::Result>> m_outcomes;
 };

@@ -116,9 +116,7 @@ void PhonesWindow::turn(bool on)
     const QString failure = m_phones.setOn(on);
     showService();
     if (!failure.isEmpty())
-        m_status->setText(QStringLiteral("Не включились: порт %1 недоступен (%2)")
-                              .arg(m_phones.choice().port)
-                              .arg(failure));
+        m_status->setText(failure);
 }
 
 void PhonesWindow::showService()

@@ -160,3 +160,11 @@ game("expiry", 2, 1, 0, [START, TICK, TICK, press(1), YES, (SOUND, 0), (MODE, 1)
 game("score-limits", 60, 0, 1, [START, press(1), YES, START, press(2), NO, START, press(3), YES,
                                 START, press(1), YES, START, press(2), NO],
      scores=(999990, -2147483648, 2147483647))
+
+# A network button's messages: the protocol's own, and near misses, each as it is sent.
+BUTTON_MESSAGES = [b'{"join":"4821"}', b'{"join":"4821","team":2}', b'{"press":7}',
+                   b'{"resume":"0123456789abcdef0123456789abcdef"}', b'{"press":2147483647}',
+                   b'{"join":"48210","team":2}', b'{"join":"4821","team":2.5}', b'{"press":-1}',
+                   b'{"press":1,"team":3}', b'[{"press":1}]', b'{"press":"1"}']
+for n, message in enumerate(BUTTON_MESSAGES):
+    write("buttonprotocol", f"message-{n:02}", message)

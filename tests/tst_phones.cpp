@@ -1,0 +1,339 @@
+#include "testsupport/AudienceWindow.h"
+#include "testsupport/BoxAnswerer.h"
+#include "testsupport/ButtonClient.h"
+#include "testsupport/FreePort.h"
+#include "testsupport/TestWindow.h"
+#include "ui/PhoneButtons.h"
+#include "ui/PhonesWindow.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTest>
+#include <QTreeWidget>
+
+// Phones as buttons through the real main window: off until the host turns them on, a phone's
+// press going through the game as a console byte does, beside the console, the outcome and the
+// team's state back on the phone, the host's window of them, and the invitation on the
+// audience screen.
+
+namespace {
+
+using Window = TestWindow<TForm1>;
+
+QByteArray settingsFor(const PtyPair &pty, quint16 port, const QByteArray &more = {})
+{
+    return "[setting]\ncom=" + pty.slavePath().toUtf8() +
+           "\n[phones]\non=1\nport=" + QByteArray::number(port) + "\n" + more;
+}
+
+PhoneButtons *phonesOf(const Window &w)
+{
+    return w.form.findChild<PhoneButtons *>();
+}
+
+// A phone joined to team, its "joined" answer and its first state taken.
+std::unique_ptr<ButtonClient> joined(const Window &w, int team)
+{
+    auto phone = std::make_unique<ButtonClient>(phonesOf(w)->server().port());
+    if (!phone->waitOpen() || phone->join(phonesOf(w)->server().code(), team).isEmpty())
+        return nullptr;
+    return phone;
+}
+
+// The next message on phone that is not a state: the result of its press.
+QJsonObject resultOn(ButtonClient &phone)
+{
+    for (QJsonObject message = phone.next(); !message.isEmpty(); message = phone.next()) {
+        if (!message.contains("state"))
+            return message;
+    }
+    return {};
+}
+
+// The last state phone has been sent, once the messages stop coming.
+QString lastState(ButtonClient &phone, const QString &expected)
+{
+    QString state;
+    QTest::qWaitFor(
+        [&] {
+            while (phone.waiting() > 0)
+                state = phone.next().value("state").toString(state);
+            return state == expected;
+        },
+        60'000);
+    return state;
+}
+
+} // namespace
+
+class TestPhones : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void offUntilTurnedOn();
+    void pressGoesToItsTeam();
+    void consoleAndPhonesTogether();
+    void pressesOutsideAQuestion();
+    void recordNamesThePhone();
+    void hostsWindow();
+    void portTakenIsTold();
+    void exampleButtonOfOnesOwn();
+
+private:
+    QTemporaryDir m_data;
+};
+
+void TestPhones::initTestCase()
+{
+    QVERIFY(m_data.isValid());
+    qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvex"));
+}
+
+// A new user's window listens to nothing and leaves the settings as they were.
+void TestPhones::offUntilTurnedOn()
+{
+    Window w;
+    const QByteArray before = w.settingsBytes();
+    QVERIFY(!phonesOf(w)->isOn());
+    QVERIFY(w.form.findChildren<QTcpServer *>().isEmpty());
+    QCOMPARE(phonesOf(w)->pageAddress(), QString());
+    w.button("Button3")->click();
+    QVERIFY(w.pty.send("\x01"));
+    QTRY_VERIFY(w.dialog->isVisible());
+    QCOMPARE(w.settingsBytes(), before);
+}
+
+// A phone's press wins the question for its team and only its team; the winner is told
+// "first", a later press of another team "late", a team out of the question "out"; the states
+// follow the game.
+void TestPhones::pressGoesToItsTeam()
+{
+    PtyPair pty;
+    Window w(settingsFor(pty, freePort()));
+    QVERIFY(phonesOf(w)->isOn());
+    auto owl = joined(w, 2), fox = joined(w, 3);
+    QVERIFY(owl && fox);
+    w.button("Button3")->click();
+    QCOMPARE(lastState(*owl, "open"), "open");
+
+    owl->send(R"({"press":5})");
+    QTRY_VERIFY(w.dialog->isVisible());
+    QCOMPARE(w.dialogLabel("Label2")->text(), "Нажата кнопка 2");
+    QCOMPARE(resultOn(*owl), QJsonObject({{"result", "first"}, {"press", 5}}));
+    QCOMPARE(lastState(*owl, "answering"), "answering");
+    fox->send(R"({"press":9})");
+    QCOMPARE(resultOn(*fox), QJsonObject({{"result", "late"}, {"press", 9}}));
+
+    w.dialogButton("Button1")->click(); // "Нет": team 2 is out, the others have 20 seconds
+    QCOMPARE(lastState(*owl, "out"), "out");
+    QCOMPARE(lastState(*fox, "open"), "open");
+    owl->send(R"({"press":6})");
+    QCOMPARE(resultOn(*owl), QJsonObject({{"result", "out"}, {"press", 6}}));
+    QVERIFY(!w.dialog->isVisible());
+    fox->send(R"({"press":10})");
+    QTRY_VERIFY(w.dialog->isVisible());
+    QCOMPARE(w.dialogLabel("Label2")->text(), "Нажата кнопка 3");
+    QCOMPARE(resultOn(*fox).value("result"), "first");
+    w.dialogButton("Button2")->click(); // "Да"
+    QCOMPARE(w.label("Label9")->text(), "Команда 3:=20");
+}
+
+// The console and the phones press into one game: whichever press came first wins, the other
+// is late, and the console's bytes read as they always have.
+void TestPhones::consoleAndPhonesTogether()
+{
+    PtyPair pty;
+    Window w(settingsFor(pty, freePort()));
+    auto owl = joined(w, 2);
+    QVERIFY(owl);
+    w.button("Button3")->click();
+    QVERIFY(pty.send("\x03"));
+    QTRY_VERIFY(w.dialog->isVisible());
+    QCOMPARE(w.dialogLabel("Label2")->text(), "Нажата кнопка 3");
+    owl->send(R"({"press":1})");
+    QCOMPARE(resultOn(*owl).value("result"), "late");
+    w.dialogButton("Button2")->click(); // "Да": presses are read again at once
+
+    owl->send(R"({"press":2})");
+    QTRY_VERIFY(w.dialog->isVisible());
+    QCOMPARE(w.dialogLabel("Label2")->text(), "Нажата кнопка 2");
+    QVERIFY(pty.send("\x01"));
+    QCOMPARE(resultOn(*owl).value("result"), "first");
+    w.dialogButton("Button2")->click();
+    QCOMPARE(w.label("Label8")->text(), "Команда 2:=20");
+    QCOMPARE(w.label("Label9")->text(), "Команда 3:=10");
+}
+
+// Before "Старт" and while paused a press counts for nothing and the phone is told so; on the
+// audience screen it lights its team's tile, as a console's press does.
+void TestPhones::pressesOutsideAQuestion()
+{
+    PtyPair pty;
+    Window w(settingsFor(pty, freePort()));
+    auto owl = joined(w, 2);
+    QVERIFY(owl);
+    control<QAction>(&w.form, QStringLiteral("AudienceAction"))->trigger();
+    QVERIFY(audience());
+    owl->send(R"({"press":1})");
+    QCOMPARE(resultOn(*owl), QJsonObject({{"result", "closed"}, {"press", 1}}));
+    QTRY_VERIFY(audience()->view().tiles[1].checked);
+    QVERIFY(!w.dialog->isVisible());
+
+    w.button("Button3")->click();
+    w.button("Button3")->click(); // "Пауза"
+    owl->send(R"({"press":2})");
+    QCOMPARE(resultOn(*owl).value("result"), "closed");
+    QVERIFY(!w.dialog->isVisible());
+}
+
+// A phone's press is a byte row of the record with the phone named; the console's rows stay
+// as they were, and so does a record without phones.
+void TestPhones::recordNamesThePhone()
+{
+    PtyPair pty;
+    Window w(settingsFor(pty, freePort(), "[record]\non=1\n"));
+    auto fox = joined(w, 3);
+    QVERIFY(fox);
+    w.button("Button3")->click();
+    QVERIFY(pty.send("\x01"));
+    QTRY_VERIFY(w.dialog->isVisible());
+    fox->send(R"({"press":1})");
+    QCOMPARE(resultOn(*fox).value("result"), "late");
+    w.dialogButton("Button2")->click();
+    w.form.close();
+
+    QDirIterator files(m_data.path(), {"*.csv"}, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY(files.hasNext());
+    QStringList rows = QString::fromUtf8(readAll(files.next()).mid(3)).split("\r\n");
+    QVERIFY(rows[0].endsWith(";Причина;Кнопка;С поправкой"));
+    QStringList bytes;
+    for (const QString &row : rows) {
+        if (row.section(u';', 2, 2) == "байт")
+            bytes << row.section(u';', 3);
+    }
+    QCOMPARE(bytes,
+             (QStringList{"Команда 1;1;да;10;0;0;0", "Команда 3;3;нет;10;0;0;0;;телефон 1"}));
+}
+
+// F7 opens the host's window: it turns the phones on and off (and the settings keep it),
+// shows the page's address with its QR code and the room's code, lists the phones, and puts
+// the invitation on the audience screen until a question starts.
+void TestPhones::hostsWindow()
+{
+    PtyPair pty;
+    const quint16 port = freePort();
+    Window w(settingsFor(pty, port).replace("on=1", "on=0"));
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    control<QAction>(&w.form, QStringLiteral("PhonesAction"))->trigger();
+    auto *window = w.form.findChild<PhonesWindow *>();
+    QVERIFY(window && window->isVisible());
+    auto *onOff = control<QPushButton>(window, QStringLiteral("PhonesOnOff"));
+    QCOMPARE(onOff->text(), "Включить");
+    QVERIFY(!control<QPushButton>(window, QStringLiteral("PhonesJoin"))->isEnabled());
+
+    onOff->click();
+    PhoneButtons *phones = phonesOf(w);
+    QVERIFY(phones->isOn());
+    QCOMPARE(phones->server().port(), port);
+    QVERIFY(w.settingsBytes().contains("[phones]\non=1\n"));
+    QCOMPARE(onOff->text(), "Выключить");
+    const QString address = control<QLabel>(window, QStringLiteral("PhonesAddress"))->text();
+    QCOMPARE(address, phones->pageAddress());
+    QVERIFY(address.endsWith(QStringLiteral(":%1/").arg(port)));
+    QCOMPARE(control<QLabel>(window, QStringLiteral("PhonesCode"))->text(),
+             "Код: " + phones->server().code());
+    QVERIFY(!control<QLabel>(window, QStringLiteral("PhonesQr"))->pixmap().isNull());
+
+    auto owl = joined(w, 2);
+    QVERIFY(owl);
+    auto *list = control<QTreeWidget>(window, QStringLiteral("PhonesList"));
+    QTRY_COMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(1), "Команда 2");
+    QCOMPARE(list->topLevelItem(0)->text(2), "127.0.0.1");
+    QCOMPARE(list->topLevelItem(0)->text(4), "есть");
+    QTRY_VERIFY(list->topLevelItem(0)->text(3) != "—"); // its round trip, from the pings
+
+    control<QPushButton>(window, QStringLiteral("PhonesJoin"))->click();
+    QVERIFY(audience());
+    QCOMPARE(audience()->view().joinAddress, address);
+    QCOMPARE(audience()->view().joinCode, phones->server().code());
+    QVERIFY(!audience()->view().joinQr.isEmpty());
+    w.button("Button3")->click();
+    QTRY_COMPARE(audience()->view().joinAddress, QString());
+    QVERIFY(!control<QPushButton>(window, QStringLiteral("PhonesJoin"))->isChecked());
+
+    onOff->click();
+    QVERIFY(!phones->isOn());
+    QVERIFY(owl->waitClosed());
+    QVERIFY(w.settingsBytes().contains("[phones]\non=0\n"));
+}
+
+// A port some other program holds: the host is told once the window is up, and the game goes
+// on with the console.
+void TestPhones::portTakenIsTold()
+{
+    QTcpServer other;
+    QVERIFY(other.listen(QHostAddress::Any, 0));
+    PtyPair pty;
+    BoxAnswerer answerer;
+    Window w(settingsFor(pty, other.serverPort()));
+    QTRY_COMPARE(answerer.texts(),
+                 QStringList(QStringLiteral("Кнопки-телефоны не включились: порт %1 занят другой "
+                                            "программой.")
+                                 .arg(other.serverPort())));
+    QVERIFY(!phonesOf(w)->isOn());
+    QVERIFY(w.settingsBytes().contains("on=1"));
+    w.button("Button3")->click();
+    QVERIFY(pty.send("\x02"));
+    QTRY_VERIFY(w.dialog->isVisible());
+}
+
+// The README's button of one's own, as a hobbyist would run it: it joins with the code, each
+// Enter is a press, and it prints what the program says.
+void TestPhones::exampleButtonOfOnesOwn()
+{
+    QString python;
+    for (const QString &candidate :
+         {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        if (QProcess::execute(candidate, {"-c", "import websockets"}) == 0) {
+            python = candidate;
+            break;
+        }
+    }
+    if (python.isEmpty())
+        QSKIP("no Python 3 with its websockets module (Debian: python3-websockets)");
+    PtyPair pty;
+    Window w(settingsFor(pty, freePort()));
+    w.button("Button3")->click();
+    QProcess button;
+    button.start(python, {QStringLiteral(QUORVEX_SOURCE_DIR "/docs/network-button.py"),
+                          QStringLiteral("127.0.0.1:%1").arg(phonesOf(w)->server().port()),
+                          phonesOf(w)->server().code(), "3"});
+    QVERIFY(button.waitForStarted(60'000));
+    QByteArray said;
+    QVERIFY(QTest::qWaitFor(
+        [&] { return (said += button.readAllStandardOutput()).contains("\"state\":\"open\""); },
+        60'000));
+    QVERIFY(said.contains("\"joined\":3,"));
+    button.write("\n");
+    QTRY_VERIFY_WITH_TIMEOUT(w.dialog->isVisible(), 60'000);
+    QCOMPARE(w.dialogLabel("Label2")->text(), "Нажата кнопка 3");
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return (said += button.readAllStandardOutput())
+                .contains(R"({"press":0,"result":"first"})");
+        },
+        60'000));
+    // The service answers its close in this thread: wait with the event loop running.
+    button.closeWriteChannel();
+    QTRY_COMPARE_WITH_TIMEOUT(button.state(), QProcess::NotRunning, 60'000);
+    QVERIFY2(button.exitCode() == 0, button.readAllStandardError().constData());
+}
+
+QTEST_MAIN(TestPhones)
+#include "tst_phones.moc"
