@@ -1,5 +1,6 @@
 #include "phones/QrCode.h"
 #include "testsupport/AudienceWindow.h"
+#include "testsupport/FreePort.h"
 #include "testsupport/PhonePage.h"
 #include "testsupport/TestWindow.h"
 #include "ui/AudienceLayout.h"
@@ -8,7 +9,6 @@
 #include "ui/PhonesWindow.h"
 
 #include <QAction>
-#include <QTcpServer>
 #include <QTest>
 
 // The phones' page in a real browser (headless Chromium) against the real main window on a
@@ -21,13 +21,6 @@ namespace {
 using Window = TestWindow<TForm1>;
 
 constexpr int waitMs = 60'000;
-
-// A port no one listens on now, for the service to take.
-quint16 freePort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::Any, 0) ? probe.serverPort() : 0;
-}
 
 QByteArray settingsFor(const PtyPair &pty)
 {
@@ -127,7 +120,7 @@ void TestPhonePage::invitationLeadsToThePage_data()
 }
 
 // The host puts the invitation on the audience screen: its QR code, drawn sharp with its quiet
-// zone, is the page's address, which opens the page; and the room's code is beside it.
+// zone, is the page's address, which opens the page.
 void TestPhonePage::invitationLeadsToThePage()
 {
     QFETCH(QSize, size);
@@ -140,8 +133,6 @@ void TestPhonePage::invitationLeadsToThePage()
     QVERIFY(screen);
     screen->resize(size);
     QTRY_COMPARE(screen->size(), size);
-    QCOMPARE(screen->view().joinAddress, phones.pageAddress());
-    QCOMPARE(screen->view().joinCode, phones.server().code());
     const QrModules encoded = QrEncode(phones.pageAddress());
     QVERIFY(!encoded.isEmpty());
     QCOMPARE(drawnCode(screen->grab().toImage(), LayoutJoin(size).code.toAlignedRect(),

@@ -103,11 +103,19 @@ private:
     QList<QJsonObject> m_events;
 };
 
-// A page of the browser, a tab of its own.
+// A page of the browser in a browser context of its own, which goes with it.
 class BrowserPage : public DevTools
 {
 public:
-    using DevTools::DevTools;
+    BrowserPage(const QUrl &endpoint, DevTools &browser, QString context)
+        : DevTools(endpoint), m_browser(browser), m_context(std::move(context))
+    {
+    }
+    // Its connections closed, so that it knocks on no later test's service.
+    ~BrowserPage()
+    {
+        m_browser.call("Target.disposeBrowserContext", {{"browserContextId", m_context}});
+    }
 
     // Goes to url, or loads the page again, and waits for the load to end.
     bool load(const QString &url) { return loaded("Page.navigate", {{"url", url}}); }
@@ -169,6 +177,9 @@ public:
     }
 
 private:
+    DevTools &m_browser;
+    QString m_context;
+
     static QString literal(const QString &text)
     {
         return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
@@ -277,7 +288,8 @@ public:
                                    .toString();
         if (context.isEmpty() || target.isEmpty())
             return nullptr;
-        auto page = std::make_unique<BrowserPage>(endpoint("/devtools/page/" + target));
+        auto page = std::make_unique<BrowserPage>(endpoint("/devtools/page/" + target), *m_devTools,
+                                                  context);
         if (!page->waitOpen() || !page->succeeds("Page.enable") ||
             !page->succeeds("Network.enable") ||
             !page->succeeds(
