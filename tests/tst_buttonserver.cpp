@@ -30,7 +30,7 @@ QByteArray exchange(quint16 port, const QByteArray &request)
         return "not connected";
     socket.write(request);
     QByteArray answer;
-    QTest::qWaitFor(
+    const bool whole = QTest::qWaitFor(
         [&] {
             answer += socket.readAll();
             const qsizetype end = answer.indexOf("\r\n\r\n");
@@ -43,7 +43,7 @@ QByteArray exchange(quint16 port, const QByteArray &request)
                    socket.state() != QAbstractSocket::ConnectedState;
         },
         60'000);
-    return answer;
+    return whole ? answer : answer + " (no whole answer in time)";
 }
 
 QByteArray get(const QByteArray &path)

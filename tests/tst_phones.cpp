@@ -51,18 +51,16 @@ QJsonObject resultOn(ButtonClient &phone)
     return {};
 }
 
-// The last state phone has been sent, once the messages stop coming.
+// The last state phone has been sent once it is the one expected, or when the wait is over.
 QString lastState(ButtonClient &phone, const QString &expected)
 {
     QString state;
-    QTest::qWaitFor(
-        [&] {
-            while (phone.waiting() > 0)
-                state = phone.next().value("state").toString(state);
-            return state == expected;
-        },
-        60'000);
-    return state;
+    const auto arrived = [&] {
+        while (phone.waiting() > 0)
+            state = phone.next().value("state").toString(state);
+        return state == expected;
+    };
+    return QTest::qWaitFor(arrived, 60'000) ? expected : state;
 }
 
 } // namespace

@@ -23,12 +23,13 @@ public:
     // Waits for the connection; false when it is refused or closed first.
     bool waitOpen()
     {
-        QTest::qWaitFor(
-            [this] {
-                return m_socket.state() == QAbstractSocket::ConnectedState || !m_closed.isEmpty();
-            },
-            waitMs);
-        return m_socket.state() == QAbstractSocket::ConnectedState;
+        return QTest::qWaitFor(
+                   [this] {
+                       return m_socket.state() == QAbstractSocket::ConnectedState ||
+                              !m_closed.isEmpty();
+                   },
+                   waitMs) &&
+               m_socket.state() == QAbstractSocket::ConnectedState;
     }
 
     void send(const QByteArray &json) { m_socket.sendTextMessage(QString::fromUtf8(json)); }
@@ -36,9 +37,9 @@ public:
     // The next message sent to it, waited for; an empty object when none comes or it closes.
     QJsonObject next()
     {
-        QTest::qWaitFor([this] { return m_taken < m_messages.size() || !m_closed.isEmpty(); },
-                        waitMs);
-        if (m_taken >= m_messages.size())
+        if (!QTest::qWaitFor([this] { return m_taken < m_messages.size() || !m_closed.isEmpty(); },
+                             waitMs) ||
+            m_taken >= m_messages.size())
             return {};
         return QJsonDocument::fromJson(m_messages.at(m_taken++).at(0).toString().toUtf8()).object();
     }

@@ -20,6 +20,7 @@ const refusalTexts = {
   wait: "Слишком много попыток, подождите минуту",
   full: "Больше кнопок не принимается",
   message: "Программа не поняла страницу; обновите ее",
+  token: "Программа не знает этот телефон (ее запустили заново?): введите код",
 };
 
 const $ = (id) => document.getElementById(id);
@@ -36,6 +37,12 @@ function show(section) {
 
 function colourOf(text) {
   return /^#[0-9A-Fa-f]{6}$/.test(text) ? text : "#777777";
+}
+
+// Black or white, whichever reads better on the colour, as on the audience screen.
+function inkOn(colour) {
+  const [r, g, b] = [1, 3, 5].map((at) => parseInt(colourOf(colour).substr(at, 2), 16) / 255);
+  return 0.299 * r + 0.587 * g + 0.114 * b > 0.6 ? "#000000" : "#ffffff";
 }
 
 function setTeam(name, colour) {
@@ -107,6 +114,7 @@ function received(message) {
       button.type = "button";
       button.textContent = name;
       button.style.background = colourOf(colour);
+      button.style.color = inkOn(colour);
       // A player who took long to choose finds the connection closed: it opens again.
       button.addEventListener("click", () => {
         const join = { join: code, team: index + 1 };
@@ -164,7 +172,10 @@ $("button").addEventListener("pointerdown", (event) => {
   vibrate(20);
 });
 
+// A stray tap in the heat of a question must not drop the team.
 $("leave").addEventListener("click", () => {
+  if (!confirm(`Выйти из команды «${$("team-name").textContent}»?`))
+    return;
   joined = false;
   localStorage.removeItem(tokenKey);
   if (socket)
