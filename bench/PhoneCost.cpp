@@ -42,7 +42,7 @@ void measurePhonesIdle(ProbeApplication &)
     Session session(60, {}, true);
     runEventLoopFor(warmUpMs);
     printWindow("phones.none", meterWindow(windowSeconds));
-    const PhoneCrowd crowd(session.phones()->server(), crowdSize, "123", 0, cores);
+    const PhoneCrowd crowd(session.phones()->service(), crowdSize, "123", 0, cores);
     // Every phone pinged and answering before the window.
     runEventLoopFor(warmUpMs + 2 * ButtonLimits::pingMs);
     printWindow("phones.connected", meterWindow(windowSeconds));
@@ -59,14 +59,14 @@ void measurePressesUnderPhones(ProbeApplication &app)
     Session session(60, {}, true);
     TForm1 &form = *session.form();
     TForm2 &dialog = *session.dialog();
-    const ButtonServer &server = session.phones()->server();
+    const ButtonService &service = session.phones()->service();
     cpu_set_t cores;
     if (sched_getaffinity(0, sizeof cores, &cores) != 0)
         fail("cannot read the allowed processor cores");
     PressFeed feed(session.pty);
-    const PhoneCrowd crowd(server, crowdSize, "1", 24 * 3600, cores);
+    const PhoneCrowd crowd(service, crowdSize, "1", 24 * 3600, cores);
     qint64 phonePresses = 0;
-    QObject::connect(&server, &ButtonServer::pressed, [&phonePresses] { ++phonePresses; });
+    QObject::connect(&service, &ButtonService::pressed, [&phonePresses] { ++phonePresses; });
     runEventLoopFor(warmUpMs);
     PressTimer timer(app, session, [&feed] { return feed.sentAt(); });
 

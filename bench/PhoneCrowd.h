@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <sched.h>
 
-class ButtonServer;
+class ButtonService;
 
 // The crowd of phones (testsupport/phone-crowd.cpp) in a process of its own, on `cores`:
 // `phones` join the program's service in the teams `teams` names in turn, and press for
@@ -12,7 +12,7 @@ class PhoneCrowd
 {
 public:
     // Returns once every phone has joined, the program's event loop run meanwhile.
-    PhoneCrowd(const ButtonServer &server, int phones, const char *teams, int seconds,
+    PhoneCrowd(const ButtonService &service, int phones, const char *teams, int seconds,
                const cpu_set_t &cores);
     // Ends the crowd, pressing or not, the event loop run until it has.
     ~PhoneCrowd();

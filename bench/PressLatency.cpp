@@ -23,12 +23,11 @@ constexpr int measuredPresses = 1000;
 // the program may still be busy with the start: a step of the clock panel, the start sound handed
 // over, repainting), waits for the verdict dialog and answers it, "Да" and "Нет" in turn; after
 // "Нет" the clock runs on, so "Стоп" ends the question before the next "Старт".
-void measurePresses(ProbeApplication &app, Session &session, PressFeed &feed)
+void measurePresses(Session &session, PressFeed &feed, PressTimer &timer)
 {
     TForm1 &form = *session.form();
     TForm2 &dialog = *session.dialog();
     runEventLoopFor(500);
-    PressTimer timer(app, session, [&feed] { return feed.sentAt(); });
 
     std::mt19937 random(2400);
     std::uniform_int_distribution<qint64> delay(0, 40 * msNs);
@@ -78,22 +77,27 @@ void measurePresses(ProbeApplication &app)
 {
     Session session;
     PressFeed feed(session.pty);
-    measurePresses(app, session, feed);
+    PressTimer timer(app, session, [&feed] { return feed.sentAt(); });
+    measurePresses(session, feed, timer);
 }
 
 void measurePressesWithExtras(ProbeApplication &app)
 {
     Session session(60, {true, true});
     PressFeed feed(session.pty);
-    measurePresses(app, session, feed);
+    PressTimer timer(app, session, [&feed] { return feed.sentAt(); });
+    measurePresses(session, feed, timer);
 }
 
 // Four buttons a team, each pressing every twelfth cycle: a few times a second at most.
 void measurePhonePresses(ProbeApplication &app)
 {
     Session session(60, {}, true);
-    const ButtonServer &server = session.phones()->server();
-    NetworkButtons buttons(server.port(), server.code(), 4);
+    const ButtonService &service = session.phones()->service();
+    NetworkButtons buttons(service.port(), service.code(), 4);
     PressFeed feed([&buttons](const QByteArray &team) { buttons.press(team[0]); });
-    measurePresses(app, session, feed);
+    PressTimer timer(app, session, [&feed] { return feed.sentAt(); });
+    QObject::connect(&service, &ButtonService::pressed,
+                     [&timer](int, int, qint64 arrivalNs) { timer.wokenAt(arrivalNs); });
+    measurePresses(session, feed, timer);
 }

@@ -19,9 +19,10 @@ struct PressMoments
 };
 
 // The moments of a session's presses, taken by observers that leave the path alone:
-// - woken: a socket notifier is about to be dispatched (the application's event hook), the
-//   port's or a network button's connection's, which splits the press into the system's part
-//   (the line, the scheduler, the event loop waking) and the program's.
+// - woken: the port's socket notifier is about to be dispatched (the application's event hook),
+//   or the press's own stamp where the program takes it in a thread of its own (wokenAt), which
+//   splits the press into the system's part (the line, the scheduler, the event loop waking)
+//   and the program's.
 // - accepted: Timer1's active property turns false, reported synchronously from inside
 //   QTimer::stop() by a property notifier.
 // - shown: the delivery of the event that painted the dialog (its expose or update request
@@ -38,6 +39,10 @@ public:
 
     // Watches for the next press, which is to be asked of the feed at once; the moment now.
     qint64 arm();
+    // The program's own moment of the press's arrival, where it takes one (a network button's
+    // press, stamped by the service's thread as it reads it): the moment it was woken, in place
+    // of the window's first socket notifier.
+    void wokenAt(qint64 ns) { m_press.woken = ns; }
     // Waits for the verdict dialog the press brings up; the press's moments. Ends the
     // measurement when it does not come, or the clock did not stop on it (`what` names it).
     PressMoments wait(const std::string &what);

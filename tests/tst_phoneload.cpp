@@ -225,12 +225,12 @@ void TestPhoneLoad::crowdPressesThroughTheWindow()
     QSignalSpy output(&crowd, &QProcess::readyReadStandardOutput);
     QSignalSpy ended(&crowd, &QProcess::finished);
     crowd.start(QUORVEX_PHONE_CROWD,
-                {QString::number(port), buttons->server().code(), QString::number(phones), "123",
+                {QString::number(port), buttons->service().code(), QString::number(phones), "123",
                  QString::number(seconds), "1"});
     while (!crowd.canReadLine())
         QVERIFY2(output.wait(waitMs), "the phones never all joined");
     QCOMPARE(crowd.readLine(), QByteArray("joined\n"));
-    QCOMPARE(buttons->server().phones().size(), phones);
+    QTRY_COMPARE(buttons->service().phones().size(), phones);
 
     Console console(pty);
     Host host(w);

@@ -45,12 +45,12 @@ Result outcomeOf(const GameState &state, int team)
 PhoneButtons::PhoneButtons(const GameState &state, GameEvents &events, PressInbox &inbox,
                            AudienceControl &audience, QString settingsPath, QObject *parent)
     : QObject(parent), m_state(state), m_inbox(inbox), m_audience(audience),
-      m_settingsPath(std::move(settingsPath)), m_server(this)
+      m_settingsPath(std::move(settingsPath)), m_service(this)
 {
     setObjectName(QStringLiteral("PhoneButtons"));
     events.subscribe(*this);
-    connect(&m_server, &ButtonServer::pressed, this, &PhoneButtons::pressed);
-    connect(&m_server, &ButtonServer::phonesChanged, this, [this] {
+    connect(&m_service, &ButtonService::pressed, this, &PhoneButtons::pressed);
+    connect(&m_service, &ButtonService::phonesChanged, this, [this] {
         holdForDelays();
         emit phonesChanged();
     });
@@ -70,14 +70,14 @@ QString PhoneButtons::setOn(bool on)
 {
     QString failure;
     if (on && !isOn()) {
-        failure = m_server.start(quint16(m_choice.port));
+        failure = m_service.start(quint16(m_choice.port));
         if (failure.isEmpty()) {
             m_address = RoomAddresses().value(0);
             sendStates();
         }
     } else if (!on && isOn()) {
         showJoin(false);
-        m_server.stop();
+        m_service.stop();
         m_inbox.setHoldNs(0);
     }
     if (failure.isEmpty()) {
@@ -96,7 +96,7 @@ QString PhoneButtons::pageAddress() const
 {
     if (!isOn())
         return {};
-    return QStringLiteral("http://%1:%2/").arg(m_address.toString()).arg(m_server.port());
+    return QStringLiteral("http://%1:%2/").arg(m_address.toString()).arg(m_service.port());
 }
 
 void PhoneButtons::setAddress(const QHostAddress &address)
@@ -117,7 +117,7 @@ void PhoneButtons::showJoin(bool shown)
 void PhoneButtons::showJoinNow()
 {
     const QString address = pageAddress();
-    m_audience.setJoin(address, QrEncode(address), m_server.code());
+    m_audience.setJoin(address, QrEncode(address), m_service.code());
 }
 
 void PhoneButtons::byteRead(const Press &press)
@@ -129,7 +129,7 @@ void PhoneButtons::byteRead(const Press &press)
 void PhoneButtons::arrivalHandled()
 {
     for (const auto &[button, outcome] : m_outcomes)
-        m_server.answer(button, outcome);
+        m_service.answer(button, outcome);
     m_outcomes.clear();
     statesSoon();
 }
@@ -141,15 +141,15 @@ void PhoneButtons::started()
 }
 
 // Stamped on arrival by the service; the delay made up for, where the host wants it.
-void PhoneButtons::pressed(int number, int team, qint64 arrivalNs)
+void PhoneButtons::pressed(int number, int team, qint64 arrivalNs, qint64 delayNs)
 {
-    const qint64 delay = m_choice.compensate ? m_server.delayNs(number) : 0;
+    const qint64 delay = m_choice.compensate ? delayNs : 0;
     m_inbox.add({team, arrivalNs - delay, arrivalNs, number});
 }
 
 void PhoneButtons::holdForDelays()
 {
-    m_inbox.setHoldNs(m_choice.compensate ? m_server.longestDelayNs() : 0);
+    m_inbox.setHoldNs(m_choice.compensate ? m_service.longestDelayNs() : 0);
 }
 
 void PhoneButtons::statesSoon()
@@ -164,5 +164,5 @@ void PhoneButtons::sendStates()
 {
     m_statesPending = false;
     for (int team = 1; team <= TeamCount; ++team)
-        m_server.setTeamState(team, stateOf(m_state, team));
+        m_service.setTeamState(team, stateOf(m_state, team));
 }
