@@ -224,7 +224,7 @@ std::vector<Row> pressRows(Results &r)
                 int(r["phone.press.accepted.count"])),
          "p99 <= floor p99 + 0.2 ms", spread("phone.press.accepted"),
          verdict(r["phone.press.accepted.p99"] <= r["tcpfloor.woken.p99"] + 0.2)},
-        {"  of which the system waking the program (TCP, scheduler, event loop)", "-",
+        {"  of which the system waking the service (TCP, scheduler, event loop), to its stamp", "-",
          spread("phone.press.woken"), Row::Info},
         {"  of which the program's own handling up to Timer1 stopped", "p99 < 0.2 ms",
          spread("phone.press.handling"), verdict(r["phone.press.handling.p99"] < 0.2)},
@@ -318,18 +318,20 @@ std::vector<Row> costRows(Results &r)
 
 // With phones on and none connected, the service must cost what the console's idle does. 200
 // phones connected and idle are a load in the background, like a stuck button: the same 2% of a
-// core, and no growth. 200 phones pressing, each every 0.3 to 3.3 s, with questions opening
-// and closing many times a second, are far beyond any game: the program may take a good part
-// of a core for them, but must leave at least half of it to the rest of the machine, must not
-// grow, and the console's presses meanwhile must meet the console's own goals. On loopback
-// the program is also charged for the phones' side of each message it sends: the kernel hands
-// it over to the receiving socket then and there.
+// core, and no growth. 200 phones pressing, each every 0.3 to 3.3 s, some 130 presses a second,
+// are far beyond any game: while a team answers and they all come late, they may take a small
+// share of a core (10%), and must keep nothing of them (16 KiB: a few bytes a press); with
+// questions opening and closing many times a second, each change told to every phone, they may take
+// a good part of a core but must leave at least half of it to the rest of the machine, and the
+// console's presses meanwhile must meet the console's own goals. There the score history keeps
+// every scored event, so memory grows by design. On loopback the program is also charged for
+// the phones' side of each message it sends: the kernel hands it over to the receiving socket
+// then and there.
 std::vector<Row> phoneRows(Results &r)
 {
-    const double connectedGrowth =
-        r["phones.connected.rss_after_kib"] - r["phones.connected.rss_before_kib"];
-    const double pressingGrowth =
-        r["phones.pressing.rss_after_kib"] - r["phones.pressing.rss_before_kib"];
+    const auto growth = [&r](const std::string &key) {
+        return r[key + ".rss_after_kib"] - r[key + ".rss_before_kib"];
+    };
     return {
         {"Idle CPU, phones on, none connected (20 s, scaled to a minute)", "< 10 ms/min",
          format("%.2f ms/min (%.1f wake-ups/s)", r["phones.none.cpu_percent"] * 600,
@@ -340,21 +342,31 @@ std::vector<Row> phoneRows(Results &r)
                 r["phones.connected.runs_per_s"]),
          verdict(r["phones.connected.cpu_percent"] < 2)},
         {"  resident memory with them, and its growth over the 20 s", "growth none (1 page)",
-         format("%.1f MiB, %+.0f KiB", r["phones.connected.rss_after_kib"] / 1024, connectedGrowth),
-         verdict(connectedGrowth <= 4)},
-        {format("200 phones pressing, %.0f presses/s, beside %d console presses",
+         format("%.1f MiB, %+.0f KiB", r["phones.connected.rss_after_kib"] / 1024,
+                growth("phones.connected")),
+         verdict(growth("phones.connected") <= 4)},
+        {format("200 phones pressing, %.0f presses/s, all late while a team answers (20 s)",
+                r["phones.late.presses_per_s"]),
+         "< 10% of a core",
+         format("%.2f%% (%.0f wake-ups/s)", r["phones.late.cpu_percent"],
+                r["phones.late.runs_per_s"]),
+         verdict(r["phones.late.cpu_percent"] < 10)},
+        {"  resident memory growth over the 20 s", "<= 16 KiB",
+         format("%+.0f KiB (of %.1f MiB)", growth("phones.late"),
+                r["phones.late.rss_after_kib"] / 1024),
+         verdict(growth("phones.late") <= 16)},
+        {format("200 phones pressing, %.0f presses/s, questions opening and closing, beside %d "
+                "console presses",
                 r["phones.pressing.presses_per_s"], int(r["phones.pressing.press.accepted.count"])),
          "< 50% of a core",
-         format("%.1f%% (%.0f wake-ups/s)", r["phones.pressing.cpu_percent"],
-                r["phones.pressing.runs_per_s"]),
+         format("%.1f%% (%.0f wake-ups/s), memory %+.0f KiB", r["phones.pressing.cpu_percent"],
+                r["phones.pressing.runs_per_s"], growth("phones.pressing")),
          verdict(r["phones.pressing.cpu_percent"] < 50)},
-        {"  resident memory growth meanwhile", "none (1 page)",
-         format("%+.0f KiB (of %.1f MiB)", pressingGrowth,
-                r["phones.pressing.rss_after_kib"] / 1024),
-         verdict(pressingGrowth <= 4)},
         {"  console press to clock stopped (a) meanwhile", "p99 <= floor p99 + 0.2 ms",
          spreadOf(r, "phones.pressing.press.accepted"),
          verdict(r["phones.pressing.press.accepted.p99"] <= r["floor.woken.p99"] + 0.2)},
+        {"    of which the system waking the program (pty, scheduler, event loop)", "-",
+         spreadOf(r, "phones.pressing.press.woken"), Row::Info},
         {"  console press to verdict dialog shown (b) meanwhile", "p99 < 5 ms",
          spreadOf(r, "phones.pressing.press.shown"),
          verdict(r["phones.pressing.press.shown.p99"] < 5)},
@@ -399,7 +411,7 @@ int runBenchmark()
     progress("the bare pseudo-terminal and loopback TCP (about 20 s)");
     results.merge(Measurement(scratch, "pty-floor", "pty-floor").results());
     results.merge(Measurement(scratch, "tcp-floor", "tcp-floor").results());
-    progress("phones idle (about 50 s), then 200 of them pressing (about 40 s)");
+    progress("phones idle (about 50 s), then 200 of them pressing (about 60 s)");
     results.merge(Measurement(scratch, "phones-idle", "phones-idle").results());
     results.merge(Measurement(scratch, "phones-pressing", "phones-pressing").results());
     progress("slides (about 10 s)");

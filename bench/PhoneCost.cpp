@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 #include <random>
 
 namespace {
@@ -48,12 +49,14 @@ void measurePhonesIdle(ProbeApplication &)
     printWindow("phones.connected", meterWindow(windowSeconds));
 }
 
-// A crowd of phones, all of team 1, pressing all the while as the crowd does, and the console's
-// presses measured meanwhile as the press rows measure them, the program free to run on any core
-// as there. A phone's press wins each question as it opens; "Нет" puts team 1 out and the clock
-// runs on, and the console presses for team 2 0 to 40 ms later; "Нет", and the console presses
-// for team 3; then "Да", which opens the question again, or "Нет", "Стоп" and "Старт", in turn.
-// The phones' presses are dropped meanwhile, late or out, as a room full of them would be.
+// A crowd of phones, all of team 1, pressing all the while as the crowd does, the program free
+// to run on any core as in the press measurement. First a phone's press wins a question, which
+// the host leaves in the dialog for a window: the others' presses come late all the while, as
+// in a room while a team answers. Then the console's presses are measured as the press rows
+// measure them: a phone's press wins each question as it opens; "Нет" puts team 1 out and the
+// clock runs on, and the console presses for team 2 0 to 40 ms later; "Нет", and the console
+// presses for team 3; then "Да", which opens the question again, or "Нет", "Стоп" and "Старт",
+// in turn. The phones' presses are dropped meanwhile, late or out.
 void measurePressesUnderPhones(ProbeApplication &app)
 {
     Session session(60, {}, true);
@@ -67,14 +70,7 @@ void measurePressesUnderPhones(ProbeApplication &app)
     const PhoneCrowd crowd(service, crowdSize, "1", 24 * 3600, cores);
     qint64 phonePresses = 0;
     QObject::connect(&service, &ButtonService::pressed, [&phonePresses] { ++phonePresses; });
-    runEventLoopFor(warmUpMs);
-    PressTimer timer(app, session, [&feed] { return feed.sentAt(); });
-
-    std::mt19937 random(2400);
-    std::uniform_int_distribution<qint64> delay(0, 40 * msNs);
-    std::vector<qint64> toAccepted;
-    std::vector<qint64> toShown;
-    auto question = [&](int n) {
+    const auto phoneWins = [&] {
         if (session.state.AcceptPresses == 0)
             control<QPushButton>(&form, "Button3")->click();
         for (const qint64 giveUp = monotonicNs() + 10 * secondNs; !dialog.isVisible();) {
@@ -83,6 +79,30 @@ void measurePressesUnderPhones(ProbeApplication &app)
             runEventLoopFor(1);
         }
         expectDialogFor(dialog, 1);
+    };
+    const auto pressesPerSecond = [&](const std::function<void()> &meanwhile) {
+        const qint64 before = phonePresses;
+        const qint64 start = monotonicNs();
+        meanwhile();
+        return double(phonePresses - before) * 1e9 / double(monotonicNs() - start);
+    };
+
+    phoneWins();
+    runEventLoopFor(warmUpMs);
+    Window window;
+    double rate = pressesPerSecond([&] { window = meterWindow(windowSeconds); });
+    printWindow("phones.late", window);
+    printResult("phones.late.presses_per_s", rate);
+    control<QPushButton>(&dialog, "Button2")->click(); // "Да" opens the question again
+
+    PressTimer timer(app, session, [&feed] { return feed.sentAt(); });
+    std::mt19937 random(2400);
+    std::uniform_int_distribution<qint64> delay(0, 40 * msNs);
+    std::vector<qint64> toAccepted;
+    std::vector<qint64> toWoken;
+    std::vector<qint64> toShown;
+    const auto question = [&](int n) {
+        phoneWins();
         control<QPushButton>(&dialog, "Button1")->click();
         for (const int team : {2, 3}) {
             feed.sendAt(timer.arm() + delay(random), char(team));
@@ -90,6 +110,7 @@ void measurePressesUnderPhones(ProbeApplication &app)
             expectDialogFor(dialog, team);
             if (n >= warmUpQuestions) {
                 toAccepted.push_back(press.accepted - press.sent);
+                toWoken.push_back(press.woken - press.sent);
                 toShown.push_back(press.shown - press.sent);
             }
             const bool right = team == 3 && n % 2 == 0;
@@ -100,16 +121,17 @@ void measurePressesUnderPhones(ProbeApplication &app)
     };
     for (int n = 0; n < warmUpQuestions; ++n)
         question(n);
-    const qint64 pressesBefore = phonePresses;
-    const Window window = meterWhile(
-        [&] {
-            for (int n = warmUpQuestions; n < warmUpQuestions + measuredQuestions; ++n)
-                question(n);
-        },
-        {feed.threadId()});
+    rate = pressesPerSecond([&] {
+        window = meterWhile(
+            [&] {
+                for (int n = warmUpQuestions; n < warmUpQuestions + measuredQuestions; ++n)
+                    question(n);
+            },
+            {feed.threadId()});
+    });
     printWindow("phones.pressing", window);
-    printResult("phones.pressing.presses_per_s",
-                double(phonePresses - pressesBefore) * 1e9 / double(window.elapsed));
+    printResult("phones.pressing.presses_per_s", rate);
     printSummary("phones.pressing.press.accepted", summarize(toAccepted));
+    printSummary("phones.pressing.press.woken", summarize(toWoken));
     printSummary("phones.pressing.press.shown", summarize(toShown));
 }
