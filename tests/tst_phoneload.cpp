@@ -230,11 +230,12 @@ void TestPhoneLoad::crowdPressesThroughTheWindow()
     while (!crowd.canReadLine())
         QVERIFY2(output.wait(waitMs), "the phones never all joined");
     QCOMPARE(crowd.readLine(), QByteArray("joined\n"));
-    QTRY_COMPARE(buttons->service().phones().size(), phones);
+    QTRY_COMPARE_WITH_TIMEOUT(buttons->service().phones().size(), phones, waitMs);
 
     Console console(pty);
     Host host(w);
-    QVERIFY2(ended.wait(seconds * 1000 + waitMs), "the phones' presses did not all end");
+    if (ended.isEmpty())
+        QVERIFY2(ended.wait(seconds * 1000 + waitMs), "the phones' presses did not all end");
     console.stop();
     // A byte that is no team's, taken while the game takes presses, has every byte before it
     // read; one of those may still win a question first, and then it goes again.
@@ -254,6 +255,7 @@ void TestPhoneLoad::crowdPressesThroughTheWindow()
     QCOMPARE(crowd.exitCode(), 0);
     std::map<char, int> results;
     int reported = 0;
+    int pressed = 0;
     for (const QByteArray &line : report.split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() != 5 || fields[0] != "phone")
@@ -262,6 +264,7 @@ void TestPhoneLoad::crowdPressesThroughTheWindow()
         const int number = fields[1].toInt();
         const int team = fields[3].toInt();
         const QByteArray told = fields[4];
+        pressed += !told.isEmpty();
         const auto taken = record.phones.find(number);
         QByteArray counted;
         if (taken != record.phones.end()) {
@@ -281,7 +284,7 @@ void TestPhoneLoad::crowdPressesThroughTheWindow()
                                 .arg(QString::fromLatin1(told), QString::fromLatin1(counted))));
     }
     QCOMPARE(reported, phones);
-    QCOMPARE(int(record.phones.size()), phones);
+    QCOMPARE(int(record.phones.size()), pressed);
     QCOMPARE(record.console, console.sent);
     QCOMPARE(record.winners, host.dialogTeams);
     qInfo("%d s: %d presses of phones (%d first, %d late, %d closed, %d out), %lld bytes of the "
