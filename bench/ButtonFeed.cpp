@@ -4,7 +4,16 @@
 
 #include <unistd.h>
 
-PressFeed::PressFeed(PtyPair &pty) : m_pty(pty), m_thread([this] { run(); }) {}
+PressFeed::PressFeed(PtyPair &pty) : PressFeed([&pty](const QByteArray &bytes) { pty.send(bytes); })
+{
+}
+
+PressFeed::PressFeed(std::function<void(const QByteArray &)> write)
+    : m_write(std::move(write)), m_thread([this] { run(); })
+{
+    while (m_threadId == 0)
+        std::this_thread::yield();
+}
 
 PressFeed::~PressFeed()
 {
@@ -28,6 +37,7 @@ void PressFeed::sendAt(qint64 when, char byte)
 
 void PressFeed::run()
 {
+    m_threadId = gettid();
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_quit || m_when >= 0; });
@@ -39,7 +49,7 @@ void PressFeed::run()
         lock.unlock();
         sleepUntilNs(when);
         m_sentAt = monotonicNs();
-        m_pty.send(byte);
+        m_write(byte);
         lock.lock();
     }
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <sys/types.h>
 #include <thread>
@@ -12,11 +13,13 @@
 // The button console's side of the line, written from a thread of its own as a device would:
 // the program's thread sits in its event loop and the byte wakes it through the port.
 
-// Single presses, each at a time the measurement chooses.
+// Single presses, each at a time the measurement chooses: to the port, or through whatever
+// write the measurement gives.
 class PressFeed
 {
 public:
     explicit PressFeed(PtyPair &pty);
+    explicit PressFeed(std::function<void(const QByteArray &)> write);
     ~PressFeed();
     PressFeed(const PressFeed &) = delete;
     PressFeed &operator=(const PressFeed &) = delete;
@@ -25,17 +28,20 @@ public:
     void sendAt(qint64 when, char byte);
     // The monotonic time taken right before the last byte's write(); 0 before the first.
     qint64 sentAt() const { return m_sentAt; }
+    // The feeding thread, to leave out of the program's CPU time.
+    pid_t threadId() const { return m_threadId; }
 
 private:
     void run();
 
-    PtyPair &m_pty;
+    std::function<void(const QByteArray &)> m_write;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     qint64 m_when = -1; // -1: nothing to send
     QByteArray m_byte;
     bool m_quit = false;
     std::atomic<qint64> m_sentAt = 0;
+    std::atomic<pid_t> m_threadId = 0;
     std::thread m_thread;
 };
 

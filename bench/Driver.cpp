@@ -189,12 +189,16 @@ std::string machine()
                   sysconf(_SC_NPROCESSORS_ONLN), cpuModel().c_str(), load);
 }
 
+// A summary's "p50 / p99 / max".
+std::string spreadOf(Results &r, const std::string &key)
+{
+    return formatMs(r[key + ".p50"]) + " / " + formatMs(r[key + ".p99"]) + " / " +
+           formatMs(r[key + ".max"]);
+}
+
 std::vector<Row> pressRows(Results &r)
 {
-    auto spread = [&](const std::string &key) {
-        return formatMs(r[key + ".p50"]) + " / " + formatMs(r[key + ".p99"]) + " / " +
-               formatMs(r[key + ".max"]);
-    };
+    const auto spread = [&r](const std::string &key) { return spreadOf(r, key); };
     const int presses = int(r["press.accepted.count"]);
     // No program wakes faster than the system wakes a bare reader of the same line, measured
     // in the same run: the press is judged against that floor, the program's own part alone.
@@ -214,6 +218,23 @@ std::vector<Row> pressRows(Results &r)
          "p99 < 5 ms", spread("press.shown"), verdict(r["press.shown.p99"] < 5)},
         {"First press of the run (a) / (b), not in the figures above", "-",
          formatMs(r["press.first.accepted"]) + " / " + formatMs(r["press.first.shown"]), Row::Info},
+        // A network button's press on loopback, against the same goals; its floor is a bare
+        // reader of a TCP connection, as the console's is of the pseudo-terminal.
+        {format("Network button press to clock stopped (a), p50 / p99 / max, %d presses",
+                int(r["phone.press.accepted.count"])),
+         "p99 <= floor p99 + 0.2 ms", spread("phone.press.accepted"),
+         verdict(r["phone.press.accepted.p99"] <= r["tcpfloor.woken.p99"] + 0.2)},
+        {"  of which the system waking the service (TCP, scheduler, event loop), to its stamp", "-",
+         spread("phone.press.woken"), Row::Info},
+        {"  of which the program's own handling up to Timer1 stopped", "p99 < 0.2 ms",
+         spread("phone.press.handling"), verdict(r["phone.press.handling.p99"] < 0.2)},
+        {format("Floor: bytes spaced as the presses, read by bare poll() and read(), loopback "
+                "TCP, %d bytes",
+                int(r["tcpfloor.woken.count"])),
+         "-", spread("tcpfloor.woken"), Row::Info},
+        {format("Network button press to verdict dialog shown (b), p50 / p99 / max, %d presses",
+                int(r["phone.press.shown.count"])),
+         "p99 < 5 ms", spread("phone.press.shown"), verdict(r["phone.press.shown.p99"] < 5)},
         {"(a) with the audience screen open (1920x1080) and the game recorded", "as (a)",
          spread("extras.press.accepted"),
          verdict(r["extras.press.accepted.p99"] <= floorP99 + 0.2)},
@@ -295,6 +316,63 @@ std::vector<Row> costRows(Results &r)
     return rows;
 }
 
+// With phones on and none connected, the service must cost what the console's idle does. 200
+// phones connected and idle are a load in the background, like a stuck button: the same 2% of a
+// core, and no growth. 200 phones pressing, each every 0.3 to 3.3 s, some 130 presses a second,
+// are far beyond any game: while a team answers and they all come late, they may take a small
+// share of a core (10%), and must keep nothing of them (16 KiB: a few bytes a press); with
+// questions opening and closing many times a second, each change told to every phone, they may take
+// a good part of a core but must leave at least half of it to the rest of the machine, and the
+// console's presses meanwhile must meet the console's own goals. There the score history keeps
+// every scored event, so memory grows by design. On loopback the program is also charged for
+// the phones' side of each message it sends: the kernel hands it over to the receiving socket
+// then and there.
+std::vector<Row> phoneRows(Results &r)
+{
+    const auto growth = [&r](const std::string &key) {
+        return r[key + ".rss_after_kib"] - r[key + ".rss_before_kib"];
+    };
+    return {
+        {"Idle CPU, phones on, none connected (20 s, scaled to a minute)", "< 10 ms/min",
+         format("%.2f ms/min (%.1f wake-ups/s)", r["phones.none.cpu_percent"] * 600,
+                r["phones.none.runs_per_s"]),
+         verdict(r["phones.none.cpu_percent"] * 600 < 10)},
+        {"200 phones connected and idle, answering pings every 2 s (20 s)", "< 2% of a core",
+         format("%.2f%% (%.1f wake-ups/s)", r["phones.connected.cpu_percent"],
+                r["phones.connected.runs_per_s"]),
+         verdict(r["phones.connected.cpu_percent"] < 2)},
+        {"  resident memory with them, and its growth over the 20 s", "growth none (1 page)",
+         format("%.1f MiB, %+.0f KiB", r["phones.connected.rss_after_kib"] / 1024,
+                growth("phones.connected")),
+         verdict(growth("phones.connected") <= 4)},
+        {format("200 phones pressing, %.0f presses/s, all late while a team answers (20 s)",
+                r["phones.late.presses_per_s"]),
+         "< 10% of a core",
+         format("%.2f%% (%.0f wake-ups/s)", r["phones.late.cpu_percent"],
+                r["phones.late.runs_per_s"]),
+         verdict(r["phones.late.cpu_percent"] < 10)},
+        {"  resident memory growth over the 20 s", "<= 16 KiB",
+         format("%+.0f KiB (of %.1f MiB)", growth("phones.late"),
+                r["phones.late.rss_after_kib"] / 1024),
+         verdict(growth("phones.late") <= 16)},
+        {format("200 phones pressing, %.0f presses/s, questions opening and closing, beside %d "
+                "console presses",
+                r["phones.pressing.presses_per_s"], int(r["phones.pressing.press.accepted.count"])),
+         "< 50% of a core",
+         format("%.1f%% (%.0f wake-ups/s), memory %+.0f KiB", r["phones.pressing.cpu_percent"],
+                r["phones.pressing.runs_per_s"], growth("phones.pressing")),
+         verdict(r["phones.pressing.cpu_percent"] < 50)},
+        {"  console press to clock stopped (a) meanwhile", "p99 <= floor p99 + 0.2 ms",
+         spreadOf(r, "phones.pressing.press.accepted"),
+         verdict(r["phones.pressing.press.accepted.p99"] <= r["floor.woken.p99"] + 0.2)},
+        {"    of which the system waking the program (pty, scheduler, event loop)", "-",
+         spreadOf(r, "phones.pressing.press.woken"), Row::Info},
+        {"  console press to verdict dialog shown (b) meanwhile", "p99 < 5 ms",
+         spreadOf(r, "phones.pressing.press.shown"),
+         verdict(r["phones.pressing.press.shown.p99"] < 5)},
+    };
+}
+
 std::vector<Row> slideRows(Results &r)
 {
     return {{"Settings panel slide, ms per step (median of 6 slides of 85 steps)", "10 to 16 ms",
@@ -327,9 +405,15 @@ int runBenchmark()
     results.merge(loadedCountdown(scratch));
     progress("presses (about 30 s)");
     results.merge(Measurement(scratch, "press", "press").results());
+    progress("presses of network buttons (about 30 s)");
+    results.merge(Measurement(scratch, "press-phone", "press-phone").results("phone."));
     results.merge(pressesWithExtras(scratch));
-    progress("the bare pseudo-terminal (about 10 s)");
+    progress("the bare pseudo-terminal and loopback TCP (about 20 s)");
     results.merge(Measurement(scratch, "pty-floor", "pty-floor").results());
+    results.merge(Measurement(scratch, "tcp-floor", "tcp-floor").results());
+    progress("phones idle (about 50 s), then 200 of them pressing (about 60 s)");
+    results.merge(Measurement(scratch, "phones-idle", "phones-idle").results());
+    results.merge(Measurement(scratch, "phones-pressing", "phones-pressing").results());
     progress("slides (about 10 s)");
     results.merge(Measurement(scratch, "slides", "slides").results());
     progress("sound (about 10 s)");
@@ -337,7 +421,8 @@ int runBenchmark()
     results.merge(startups(scratch));
 
     std::vector<Row> rows;
-    for (auto rowsOf : {pressRows, countdownRows, startupRows, costRows, slideRows, soundRows}) {
+    for (auto rowsOf :
+         {pressRows, countdownRows, startupRows, costRows, phoneRows, slideRows, soundRows}) {
         for (Row &row : rowsOf(results))
             rows.push_back(std::move(row));
     }

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
-#include <sched.h>
 
 namespace {
 
@@ -22,15 +21,6 @@ constexpr int windowSeconds = 20;
 constexpr int warmUpMs = 2'000;
 // The most a button console sends: 240 bytes a second, one byte of 10 bits at 2400 baud.
 constexpr qint64 floodPeriod = secondNs / 240;
-
-void printWindow(const std::string &key, const Window &window)
-{
-    const double seconds = double(window.elapsed) / 1e9;
-    printResult(key + ".cpu_percent", 100.0 * double(window.cpu) / double(window.elapsed));
-    printResult(key + ".runs_per_s", double(window.runs) / seconds);
-    printResult(key + ".rss_before_kib", double(window.residentBeforeKiB));
-    printResult(key + ".rss_after_kib", double(window.residentAfterKiB));
-}
 
 // A stuck button sending through a window. The window starts once `settled` holds and a
 // warm-up has passed, so that it sees the program's steady state and nothing for the first time.
@@ -86,27 +76,6 @@ void measureMissingConsole(Session &session, bool unopenable)
     runEventLoopFor(warmUpMs);
     printWindow(unopenable ? "unopenable" : "watch", meterWindow(unopenable ? 60 : windowSeconds));
     applyPort(form, session.pty.slavePath());
-}
-
-// Keeps this process, the program and the feeding thread alike, on one processor core. On
-// virtual machines a thread woken from another core can be charged many times the work it
-// does: on the machine this was written on, the program's CPU time under the stuck button
-// varied from 1% to 24% between runs with the same wake-ups, where sampling showed 1 to 4%,
-// and on one core it stays near the sampled figure.
-void stayOnOneCore()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        fail("cannot read the allowed processor cores");
-    int last = CPU_SETSIZE - 1;
-    while (last > 0 && !CPU_ISSET(last, &allowed))
-        --last;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(last, &one);
-    if (sched_setaffinity(0, sizeof one, &one) != 0)
-        fail("cannot keep to one processor core");
 }
 
 } // namespace

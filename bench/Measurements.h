@@ -9,12 +9,20 @@ class ProbeApplication;
 void measurePresses(ProbeApplication &app);
 // The same with the audience screen open and the game recorded.
 void measurePressesWithExtras(ProbeApplication &app);
-// Bytes written as presses are, read with no Qt between: the system's own wake-up.
+// The same with presses of network buttons on loopback instead of the console's.
+void measurePhonePresses(ProbeApplication &app);
+// Bytes written as presses are, read with no Qt between: the system's own wake-up, from the
+// console's pseudo-terminal and from a TCP connection on loopback.
 void measurePtyFloor(ProbeApplication &app);
+void measureTcpFloor(ProbeApplication &app);
 // One 60-second countdown from "Старт" to expiry, against the monotonic clock.
 void measureCountdown(ProbeApplication &app);
 // CPU time and memory with the port quiet, with the console missing, then under a stuck button.
 void measureIdleAndFlood(ProbeApplication &app);
+// CPU time and memory with phones on: none connected, then a crowd of them idle.
+void measurePhonesIdle(ProbeApplication &app);
+// CPU time and memory while a crowd of phones presses, and the console's presses meanwhile.
+void measurePressesUnderPhones(ProbeApplication &app);
 // The settings panel sliding out and back.
 void measureSlides(ProbeApplication &app);
 // A sound asked of the program's sound player until it is heard.

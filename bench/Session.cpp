@@ -4,13 +4,27 @@
 #include "Results.h"
 #include "shell/Startup.h"
 #include "ui/Main.h"
+#include "ui/PhoneButtons.h"
 #include "ui/QweshF.h"
 
 #include <QEventLoop>
 #include <QFile>
+#include <QTcpServer>
 #include <QTimer>
 
-Session::Session(int timeLimit, const StartOptions &options)
+namespace {
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::Any))
+        fail("no free port for the phones");
+    return probe.serverPort();
+}
+
+} // namespace
+
+Session::Session(int timeLimit, const StartOptions &options, bool phones)
 {
     if (!pty.isOpen() || !m_dir.isValid())
         fail("no pseudo-terminal or scratch folder");
@@ -22,6 +36,8 @@ Session::Session(int timeLimit, const StartOptions &options)
                        .arg(pty.slavePath())
                        .arg(timeLimit)
                        .toUtf8());
+    if (phones)
+        settings.write(QStringLiteral("[phones]\non=1\nport=%1\n").arg(freePort()).toUtf8());
     settings.close();
 
     qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
@@ -29,6 +45,9 @@ Session::Session(int timeLimit, const StartOptions &options)
     m_dialog = m_form->findChild<TForm2 *>();
     if (!control<ComPort>(m_form.get(), "BComPort1")->Connected() || !m_dialog)
         fail("the program did not open its port");
+    m_phones = m_form->findChild<PhoneButtons *>();
+    if (phones && !m_phones->isOn())
+        fail("the phones' service did not start");
 }
 
 Session::~Session() = default;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QtGlobal>
+#include <functional>
+#include <sched.h>
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -20,3 +23,17 @@ struct Window
 
 // Runs the event loop while metering `seconds` seconds of it.
 Window meterWindow(int seconds, const std::vector<pid_t> &leftOut = {});
+// Meters the program for as long as `work` runs on this thread, which runs the event loop as it
+// needs to.
+Window meterWhile(const std::function<void()> &work, const std::vector<pid_t> &leftOut = {});
+
+// Prints the window's CPU share of one core, its wake-ups a second and the resident memory at
+// its ends under key.cpu_percent, key.runs_per_s, key.rss_before_kib and key.rss_after_kib.
+void printWindow(const std::string &key, const Window &window);
+
+// Keeps this thread, and the threads and processes it starts from here on, on one processor
+// core; returns the cores it was allowed before. On virtual machines a thread woken from another
+// core can be charged many times the work it does: on the machine this was written on, the
+// program's CPU time under the stuck button varied from 1% to 24% between runs with the same
+// wake-ups, where sampling showed 1 to 4%, and on one core it stays near the sampled figure.
+cpu_set_t stayOnOneCore();

@@ -3,7 +3,8 @@
 // the machine, and prints one table against the goals. Run it from tools/bench.sh:
 //   quorvex-bench                 all measurements and the table
 //   quorvex-bench MEASUREMENT     one measurement inside the program (press, press-extras,
-//                                 pty-floor, countdown, idle-flood, slides, sound), printing its
+//                                 press-phone, pty-floor, tcp-floor, countdown, idle-flood,
+//                                 phones-idle, phones-pressing, slides, sound), printing its
 //                                 figures
 
 #include "Driver.h"
@@ -20,15 +21,22 @@ int main(int argc, char *argv[])
         return runBenchmark();
 
     const std::map<std::string, void (*)(ProbeApplication &)> measurements = {
-        {"press", measurePresses},           {"press-extras", measurePressesWithExtras},
-        {"pty-floor", measurePtyFloor},      {"countdown", measureCountdown},
-        {"idle-flood", measureIdleAndFlood}, {"slides", measureSlides},
+        {"press", measurePresses},
+        {"press-extras", measurePressesWithExtras},
+        {"press-phone", measurePhonePresses},
+        {"pty-floor", measurePtyFloor},
+        {"tcp-floor", measureTcpFloor},
+        {"countdown", measureCountdown},
+        {"idle-flood", measureIdleAndFlood},
+        {"phones-idle", measurePhonesIdle},
+        {"phones-pressing", measurePressesUnderPhones},
+        {"slides", measureSlides},
         {"sound", measureSoundLatency},
     };
     const auto measurement = measurements.find(argv[1]);
     if (argc != 2 || measurement == measurements.end())
-        fail("usage: quorvex-bench [press | press-extras | pty-floor | countdown | idle-flood | "
-             "slides | sound]");
+        fail("usage: quorvex-bench [press | press-extras | press-phone | pty-floor | tcp-floor | "
+             "countdown | idle-flood | phones-idle | phones-pressing | slides | sound]");
     ProbeApplication app(argc, argv);
     measurement->second(app);
     return 0;

@@ -1,20 +1,25 @@
 #include "base/MonotonicClock.h"
+#include "game/Question.h"
 #include "testsupport/AudienceWindow.h"
 #include "testsupport/BoxAnswerer.h"
+#include "testsupport/ButtonClient.h"
 #include "testsupport/TestWindow.h"
 #include "ui/AudienceScreen.h"
 #include "ui/Main.h"
+#include "ui/PhoneButtons.h"
 
 #include <QAction>
 #include <QDirIterator>
 #include <QScopeGuard>
+#include <QTcpServer>
 #include <QTest>
+#include <QThread>
 #include <QTimerEvent>
 #include <thread>
 
 // What the host turns on beyond the console, through the real main window on a
-// pseudo-terminal: the audience screen, the press order, the button check, the game record
-// and the score history.
+// pseudo-terminal: the audience screen, the press order, the button check, the game record,
+// the score history and phones as buttons.
 
 namespace {
 
@@ -86,6 +91,7 @@ private slots:
     void audienceFullScreenAndBack();
     void sectionsComeBackWithoutTheConsole();
     void delayOfTheSecondPress();
+    void phonePressCountsFromItsArrival();
     void buttonCheckBeforeTheGame();
     void recordOfAGame();
     void recordThatCannotBeWrittenStops();
@@ -117,11 +123,10 @@ void TestExtras::offUntilTurnedOn()
                          (a->isChecked() ? QStringLiteral(" on") : QString()) +
                          (a->isEnabled() ? QString() : QStringLiteral(" off"));
     }
-    QCOMPARE(texts,
-             (QStringList{"Экран для зрителей F5", "Турнирная таблица F6", "Записывать игру ",
-                          "Отменить итог вопроса Ctrl+Z off", "Вернуть итог вопроса Ctrl+Y off",
-                          "Поправить счет… Ctrl+G", "Названия команд… Ctrl+T",
-                          "Кнопки-телефоны… F7"}));
+    QCOMPARE(texts, (QStringList{"Экран для зрителей F5", "Турнирная таблица F6",
+                                 "Записывать игру ", "Отменить итог вопроса Ctrl+Z off",
+                                 "Вернуть итог вопроса Ctrl+Y off", "Поправить счет… Ctrl+G",
+                                 "Названия команд… Ctrl+T", "Кнопки-телефоны… F7"}));
     QCOMPARE(action(w, "RedoAction")->shortcuts().value(1).toString(),
              QStringLiteral("Ctrl+Shift+Z"));
     QVERIFY(!audience());
@@ -268,6 +273,33 @@ void TestExtras::delayOfTheSecondPress()
     QVERIFY2(ms >= gapNs / 1'000'000, qPrintable(delay));
     QVERIFY2(ms <= (seen - firstSent) / 1'000'000 + 1, qPrintable(delay));
     QCOMPARE(view.followers[0].name, "Команда 1");
+}
+
+// A phone's press counts from its arrival, whatever the window is doing: one that came while the
+// window was held up (a slow paint, a slow disk) wins over a console press that came after it.
+void TestExtras::phonePressCountsFromItsArrival()
+{
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::Any));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    PtyPair pty;
+    Window w(settingsFor(pty, "[phones]\non=1\nport=" + QByteArray::number(port) + "\n"));
+    const auto *phones = w.form.findChild<PhoneButtons *>();
+    QVERIFY(phones->isOn());
+    ButtonClient phone(port);
+    QVERIFY(phone.waitOpen());
+    QVERIFY(!phone.join(phones->service().code(), 2).isEmpty());
+    w.button("Button3")->click();
+    QCOMPARE(phone.next(), QJsonObject({{"state", "open"}}));
+
+    phone.send(R"({"press":1})");
+    phone.socket().flush();
+    QThread::sleep(1); // the window held up
+    QVERIFY(pty.send("\x01"));
+    QTRY_VERIFY(w.dialog->isVisible());
+    QCOMPARE(w.dialogLabel("Label2")->text(), DialogLine(2));
+    QCOMPARE(phone.next(), QJsonObject({{"result", "first"}, {"press", 1}}));
 }
 
 // Before the game a press lights its team's tile for a second, and scores nothing.

@@ -39,7 +39,7 @@ PhoneButtons &phonesOf(const Window &w)
 std::unique_ptr<BrowserPage> join(Browser &browser, const PhoneButtons &phones, int team)
 {
     std::unique_ptr<BrowserPage> page = browser.open(phones.pageAddress());
-    if (!page || !typeCode(*page, phones.server().code()) || !chooseTeam(*page, team))
+    if (!page || !typeCode(*page, phones.service().code()) || !chooseTeam(*page, team))
         return nullptr;
     return page;
 }
@@ -222,8 +222,8 @@ void TestPhonePage::reconnectKeepsTheTeam()
     QCOMPARE(page->text("#team-name"), "Ежи");
     QVERIFY(page->visible("#press"));
     QVERIFY(!page->visible("#code"));
-    QCOMPARE(phones.server().phones().size(), 2);
-    QVERIFY(phones.server().phones().value(1).connected);
+    QCOMPARE(phones.service().phones().size(), 2);
+    QVERIFY(phones.service().phones().value(1).connected);
 
     w.button("Button3")->click();
     QTRY_COMPARE_WITH_TIMEOUT(page->text("#press-status"), "Жмите!", waitMs);

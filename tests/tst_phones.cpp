@@ -35,8 +35,8 @@ PhoneButtons *phonesOf(const Window &w)
 // A phone joined to team, its "joined" answer and its first state taken.
 std::unique_ptr<ButtonClient> joined(const Window &w, int team)
 {
-    auto phone = std::make_unique<ButtonClient>(phonesOf(w)->server().port());
-    if (!phone->waitOpen() || phone->join(phonesOf(w)->server().code(), team).isEmpty())
+    auto phone = std::make_unique<ButtonClient>(phonesOf(w)->service().port());
+    if (!phone->waitOpen() || phone->join(phonesOf(w)->service().code(), team).isEmpty())
         return nullptr;
     return phone;
 }
@@ -237,14 +237,14 @@ void TestPhones::hostsWindow()
     onOff->click();
     PhoneButtons *phones = phonesOf(w);
     QVERIFY(phones->isOn());
-    QCOMPARE(phones->server().port(), port);
+    QCOMPARE(phones->service().port(), port);
     QVERIFY(w.settingsBytes().contains("[phones]\non=1\n"));
     QCOMPARE(onOff->text(), "Выключить");
     const QString address = control<QLabel>(window, QStringLiteral("PhonesAddress"))->text();
     QCOMPARE(address, phones->pageAddress());
     QVERIFY(address.endsWith(QStringLiteral(":%1/").arg(port)));
     QCOMPARE(control<QLabel>(window, QStringLiteral("PhonesCode"))->text(),
-             "Код: " + phones->server().code());
+             "Код: " + phones->service().code());
     QVERIFY(!control<QLabel>(window, QStringLiteral("PhonesQr"))->pixmap().isNull());
 
     auto owl = joined(w, 2);
@@ -259,7 +259,7 @@ void TestPhones::hostsWindow()
     control<QPushButton>(window, QStringLiteral("PhonesJoin"))->click();
     QVERIFY(audience());
     QCOMPARE(audience()->view().joinAddress, address);
-    QCOMPARE(audience()->view().joinCode, phones->server().code());
+    QCOMPARE(audience()->view().joinCode, phones->service().code());
     QVERIFY(!audience()->view().joinQr.isEmpty());
     w.button("Button3")->click();
     QTRY_COMPARE(audience()->view().joinAddress, QString());
@@ -310,8 +310,8 @@ void TestPhones::exampleButtonOfOnesOwn()
     w.button("Button3")->click();
     QProcess button;
     button.start(python, {QStringLiteral(QUORVEX_SOURCE_DIR "/docs/network-button.py"),
-                          QStringLiteral("127.0.0.1:%1").arg(phonesOf(w)->server().port()),
-                          phonesOf(w)->server().code(), "3"});
+                          QStringLiteral("127.0.0.1:%1").arg(phonesOf(w)->service().port()),
+                          phonesOf(w)->service().code(), "3"});
     QVERIFY(button.waitForStarted(60'000));
     QByteArray said;
     QVERIFY(QTest::qWaitFor(

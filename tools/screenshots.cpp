@@ -166,7 +166,7 @@ bool savePhones(TForm1 &form, AudienceScreen &audience, const QDir &out)
     const std::unique_ptr<BrowserPage> owl = browser.open(phones.pageAddress());
     if (!hedgehog || !owl)
         return false;
-    const QString code = phones.server().code();
+    const QString code = phones.service().code();
     if (!typeCode(*hedgehog, code) ||
         !savePng(hedgehog->screenshot(), out.filePath(QStringLiteral("phone-code.png"))) ||
         !chooseTeam(*hedgehog, 2) || !typeCode(*owl, code) || !chooseTeam(*owl, 1)) {

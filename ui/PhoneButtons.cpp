@@ -45,12 +45,12 @@ Result outcomeOf(const GameState &state, int team)
 PhoneButtons::PhoneButtons(const GameState &state, GameEvents &events, PressInbox &inbox,
                            AudienceControl &audience, QString settingsPath, QObject *parent)
     : QObject(parent), m_state(state), m_inbox(inbox), m_audience(audience),
-      m_settingsPath(std::move(settingsPath)), m_server(this)
+      m_settingsPath(std::move(settingsPath)), m_service(this)
 {
     setObjectName(QStringLiteral("PhoneButtons"));
     events.subscribe(*this);
-    connect(&m_server, &ButtonServer::pressed, this, &PhoneButtons::pressed);
-    connect(&m_server, &ButtonServer::phonesChanged, this, [this] {
+    connect(&m_service, &ButtonService::pressed, this, &PhoneButtons::pressed);
+    connect(&m_service, &ButtonService::phonesChanged, this, [this] {
         holdForDelays();
         emit phonesChanged();
     });
@@ -69,7 +69,7 @@ QString PhoneButtons::load(const PhoneChoice &choice)
 QString PhoneButtons::setOn(bool on)
 {
     if (on && !isOn()) {
-        const QString failure = m_server.start(quint16(m_choice.port));
+        const QString failure = m_service.start(quint16(m_choice.port));
         if (!failure.isEmpty()) {
             emit onChanged(false);
             return QStringLiteral("Кнопки-телефоны не включились: ") + failure;
@@ -78,7 +78,7 @@ QString PhoneButtons::setOn(bool on)
         sendStates();
     } else if (!on && isOn()) {
         showJoin(false);
-        m_server.stop();
+        m_service.stop();
         m_inbox.setHoldNs(0);
     }
     // A settings file that cannot be written keeps the choice for this run only.
@@ -95,7 +95,7 @@ QString PhoneButtons::pageAddress() const
 {
     if (!isOn())
         return {};
-    return QStringLiteral("http://%1:%2/").arg(m_address.toString()).arg(m_server.port());
+    return QStringLiteral("http://%1:%2/").arg(m_address.toString()).arg(m_service.port());
 }
 
 void PhoneButtons::setAddress(const QHostAddress &address)
@@ -116,7 +116,7 @@ void PhoneButtons::showJoin(bool shown)
 void PhoneButtons::showJoinNow()
 {
     const QString address = pageAddress();
-    m_audience.setJoin(address, QrEncode(address), m_server.code());
+    m_audience.setJoin(address, QrEncode(address), m_service.code());
 }
 
 void PhoneButtons::byteRead(const Press &press)
@@ -128,7 +128,7 @@ void PhoneButtons::byteRead(const Press &press)
 void PhoneButtons::arrivalHandled()
 {
     for (const auto &[button, outcome] : m_outcomes)
-        m_server.answer(button, outcome);
+        m_service.answer(button, outcome);
     m_outcomes.clear();
     statesSoon();
 }
@@ -142,9 +142,9 @@ void PhoneButtons::started()
 // Stamped on arrival by the service; the delay made up for, where the host wants it. A phone's
 // presses keep their own order whatever its round trip does meanwhile, so that each result goes
 // back to the press it is for.
-void PhoneButtons::pressed(int number, int team, qint64 arrivalNs)
+void PhoneButtons::pressed(int number, int team, qint64 arrivalNs, qint64 delayNs)
 {
-    const qint64 delay = m_choice.compensate ? m_server.delayNs(number) : 0;
+    const qint64 delay = m_choice.compensate ? delayNs : 0;
     qint64 &last = m_lastStamps[number];
     last = std::max(last, arrivalNs - delay);
     m_inbox.add({team, last, arrivalNs, number});
@@ -152,7 +152,7 @@ void PhoneButtons::pressed(int number, int team, qint64 arrivalNs)
 
 void PhoneButtons::holdForDelays()
 {
-    m_inbox.setHoldNs(m_choice.compensate ? m_server.longestDelayNs() : 0);
+    m_inbox.setHoldNs(m_choice.compensate ? m_service.longestDelayNs() : 0);
 }
 
 void PhoneButtons::statesSoon()
@@ -167,5 +167,5 @@ void PhoneButtons::sendStates()
 {
     m_statesPending = false;
     for (int team = 1; team <= TeamCount; ++team)
-        m_server.setTeamState(team, stateOf(m_state, team));
+        m_service.setTeamState(team, stateOf(m_state, team));
 }

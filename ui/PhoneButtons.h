@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/GameEvents.h"
-#include "phones/ButtonServer.h"
+#include "phones/ButtonService.h"
 #include "settings/SettingKeys.h"
 
 #include <QHash>
@@ -19,7 +19,9 @@ class PressInbox;
 // been handled and a team's state is sent after the handler that changed it, never during it.
 // Where the host has the buttons' delay made up for ([phones] compensate=1), a press counts from
 // its arrival less half its button's round trip (at most ButtonLimits::longestDelayNs), and
-// every press waits that long for one that may count from earlier.
+// every press waits that long for one that may count from earlier. The service runs in a thread
+// of its own (ButtonService), so that however many phones there are, the window and the
+// console's presses never wait for them.
 class PhoneButtons : public QObject, public GameObserver
 {
     Q_OBJECT
@@ -36,7 +38,7 @@ public:
     // Turns the service on or off and keeps the choice in the settings; the error's text when
     // it cannot listen ("Кнопки-телефоны не включились: …"), and then it stays off.
     QString setOn(bool on);
-    bool isOn() const { return m_server.isListening(); }
+    bool isOn() const { return m_service.isListening(); }
 
     // The address of the phones' page, as the room reaches it; empty while off.
     QString pageAddress() const;
@@ -47,7 +49,7 @@ public:
     // The invitation on the audience screen, or back to the game.
     void showJoin(bool shown);
 
-    const ButtonServer &server() const { return m_server; }
+    const ButtonService &service() const { return m_service; }
     const Teams &teams() const { return m_teams; }
 
     void byteRead(const Press &press) override;
@@ -63,9 +65,9 @@ public:
     void teamsNamed(const Teams &teams) override
     {
         m_teams = teams;
-        m_server.setTeams(teams);
+        m_service.setTeams(teams);
     }
-    void closing() override { m_server.stop(); }
+    void closing() override { m_service.stop(); }
 
 signals:
     // Turned on or off, by the host or by the start.
@@ -75,7 +77,7 @@ signals:
     void joinChanged(bool shown);
 
 private:
-    void pressed(int number, int team, qint64 arrivalNs);
+    void pressed(int number, int team, qint64 arrivalNs, qint64 delayNs);
     void holdForDelays();
     void statesSoon();
     void sendStates();
@@ -86,7 +88,7 @@ private:
     AudienceControl &m_audience;
     QString m_settingsPath;
     PhoneChoice m_choice;
-    ButtonServer m_server;
+    ButtonService m_service;
     QHostAddress m_address;
     Teams m_teams;
     bool m_joinShown = false;

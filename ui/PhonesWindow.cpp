@@ -131,7 +131,7 @@ void PhonesWindow::showService()
                          : QStringLiteral("Выключены: телефоны не подключаются, программа ничего "
                                           "не слушает в сети."));
     m_address->setText(address);
-    m_code->setText(on ? QStringLiteral("Код: %1").arg(m_phones.server().code()) : QString());
+    m_code->setText(on ? QStringLiteral("Код: %1").arg(m_phones.service().code()) : QString());
     const QImage qr = QrPicture(QrEncode(address));
     m_qr->setPixmap(qr.isNull() ? QPixmap() : QPixmap::fromImage(qr.scaled(qrPixels, qrPixels)));
     m_addresses->clear();
@@ -153,7 +153,7 @@ void PhonesWindow::listPhones()
 {
     m_list->clear();
     const Teams &teams = m_phones.teams();
-    for (const ButtonServer::Phone &phone : m_phones.server().phones()) {
+    for (const ButtonServer::Phone &phone : m_phones.service().phones()) {
         auto *row = new QTreeWidgetItem(m_list);
         row->setText(0, QString::number(phone.number));
         row->setText(1, teams[phone.team].name);

@@ -1,0 +1,83 @@
+#include "ButtonService.h"
+
+#include <utility>
+
+ButtonService::ButtonService(QObject *parent) : QObject(parent), m_server(new ButtonServer)
+{
+    m_thread.setObjectName(QStringLiteral("ButtonService"));
+    m_server->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
+    // Both in the service's thread, where the button's delay is known.
+    connect(m_server, &ButtonServer::pressed, m_server,
+            [this](int number, int team, qint64 arrivalNs) {
+                const qint64 delayNs = m_server->delayNs(number);
+                QMetaObject::invokeMethod(this, [this, number, team, arrivalNs, delayNs] {
+                    emit pressed(number, team, arrivalNs, delayNs);
+                });
+            });
+    connect(m_server, &ButtonServer::phonesChanged, m_server, [this] {
+        if (std::exchange(m_phonesPending, true))
+            return;
+        QMetaObject::invokeMethod(
+            m_server, [this] { tellPhones(); }, Qt::QueuedConnection);
+    });
+    m_thread.start();
+}
+
+ButtonService::~ButtonService()
+{
+    m_thread.quit();
+    m_thread.wait();
+}
+
+template <typename Call> void ButtonService::inService(Call call, bool wait)
+{
+    QMetaObject::invokeMethod(m_server, std::move(call),
+                              wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
+QString ButtonService::start(quint16 port)
+{
+    QString failure;
+    inService(
+        [&] {
+            failure = m_server->start(port);
+            m_port = m_server->port();
+            m_code = m_server->code();
+        },
+        true);
+    return failure;
+}
+
+void ButtonService::stop()
+{
+    inService([this] { m_server->stop(); }, true);
+    m_port = 0;
+    m_code.clear();
+}
+
+void ButtonService::setTeams(const Teams &teams)
+{
+    inService([this, teams] { m_server->setTeams(teams); });
+}
+
+void ButtonService::setTeamState(int team, ButtonServer::TeamState state)
+{
+    inService([this, team, state] { m_server->setTeamState(team, state); });
+}
+
+void ButtonService::answer(int number, ButtonServer::Result result)
+{
+    inService([this, number, result] { m_server->answer(number, result); });
+}
+
+void ButtonService::tellPhones()
+{
+    m_phonesPending = false;
+    QMetaObject::invokeMethod(
+        this, [this, phones = m_server->phones(), longest = m_server->longestDelayNs()] {
+            m_phones = phones;
+            m_longestDelayNs = longest;
+            emit phonesChanged();
+        });
+}
