@@ -1,3 +1,4 @@
+#include "testsupport/FreePort.h"
 #include "testsupport/TestWindow.h"
 #include "ui/PhoneButtons.h"
 
@@ -6,7 +7,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 #include <map>
 
@@ -31,12 +31,6 @@ int loadSeconds()
     bool ok = false;
     const int seconds = qEnvironmentVariable("QUORVEX_PHONE_LOAD_SECONDS").toInt(&ok);
     return ok && seconds > 0 ? seconds : 60;
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::Any) ? probe.serverPort() : 0;
 }
 
 // The host at the console: every little while starts the clock, or pauses or stops it; gives
