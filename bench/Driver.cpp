@@ -320,7 +320,7 @@ std::vector<Row> costRows(Results &r)
 // phones connected and idle are a load in the background, like a stuck button: the same 2% of a
 // core, and no growth. 200 phones pressing, each every 0.3 to 3.3 s, some 130 presses a second,
 // are far beyond any game: while a team answers and they all come late, they may take a small
-// share of a core (10%), and must keep nothing of them (16 KiB: a few bytes a press); with
+// share of a core (10%), and must keep nothing of them (16 KiB of heap: a few bytes a press); with
 // questions opening and closing many times a second, each change told to every phone, they may take
 // a good part of a core but must leave at least half of it to the rest of the machine, and the
 // console's presses meanwhile must meet the console's own goals. There the score history keeps
@@ -351,10 +351,10 @@ std::vector<Row> phoneRows(Results &r)
          format("%.2f%% (%.0f wake-ups/s)", r["phones.late.cpu_percent"],
                 r["phones.late.runs_per_s"]),
          verdict(r["phones.late.cpu_percent"] < 10)},
-        {"  resident memory growth over the 20 s", "<= 16 KiB",
-         format("%+.0f KiB (of %.1f MiB)", growth("phones.late"),
-                r["phones.late.rss_after_kib"] / 1024),
-         verdict(growth("phones.late") <= 16)},
+        {"  heap in use, its growth over the 20 s (resident memory's)", "<= 16 KiB",
+         format("%+.0f KiB (%+.0f KiB of %.1f MiB)", r["phones.late.heap_growth_kib"],
+                growth("phones.late"), r["phones.late.rss_after_kib"] / 1024),
+         verdict(r["phones.late.heap_growth_kib"] <= 16)},
         {format("200 phones pressing, %.0f presses/s, questions opening and closing, beside %d "
                 "console presses",
                 r["phones.pressing.presses_per_s"], int(r["phones.pressing.press.accepted.count"])),

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <functional>
+#include <malloc.h>
 #include <random>
 
 namespace {
@@ -90,8 +91,13 @@ void measurePressesUnderPhones(ProbeApplication &app)
     phoneWins();
     runEventLoopFor(warmUpMs);
     Window window;
+    // What the program keeps of the presses is its heap in use; its resident memory also grows
+    // by pages of the heap it already has, touched for the first time now and then.
+    const size_t heapBefore = mallinfo2().uordblks;
     double rate = pressesPerSecond([&] { window = meterWindow(windowSeconds); });
     printWindow("phones.late", window);
+    printResult("phones.late.heap_growth_kib",
+                (double(mallinfo2().uordblks) - double(heapBefore)) / 1024);
     printResult("phones.late.presses_per_s", rate);
     control<QPushButton>(&dialog, "Button2")->click(); // "Да" opens the question again
 
