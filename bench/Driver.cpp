@@ -318,11 +318,11 @@ std::vector<Row> costRows(Results &r)
 
 // With phones on and none connected, the service must cost what the console's idle does. 200
 // phones connected and idle are a load in the background, like a stuck button: the same 2% of a
-// core, and no growth. 200 phones pressing, each every 0.3 to 3.3 s, some 130 presses a second,
-// are far beyond any game: while a team answers and they all come late, they may take a small
-// share of a core (10%), and must keep nothing of them (16 KiB of heap: a few bytes a press); with
-// questions opening and closing many times a second, each change told to every phone, they may take
-// a good part of a core but must leave at least half of it to the rest of the machine, and the
+// core, and no growth of the heap. 200 phones pressing, each every 0.3 to 3.3 s, some 130 presses a
+// second, are far beyond any game: while a team answers and they all come late, they may take a
+// small share of a core (10%), and must keep nothing of them (16 KiB of heap: a few bytes a press);
+// with questions opening and closing many times a second, each change told to every phone, they may
+// take a good part of a core but must leave at least half of it to the rest of the machine, and the
 // console's presses meanwhile must meet the console's own goals. There the score history keeps
 // every scored event, so memory grows by design. On loopback the program is also charged for
 // the phones' side of each message it sends: the kernel hands it over to the receiving socket
@@ -341,10 +341,10 @@ std::vector<Row> phoneRows(Results &r)
          format("%.2f%% (%.1f wake-ups/s)", r["phones.connected.cpu_percent"],
                 r["phones.connected.runs_per_s"]),
          verdict(r["phones.connected.cpu_percent"] < 2)},
-        {"  resident memory with them, and its growth over the 20 s", "growth none (1 page)",
-         format("%.1f MiB, %+.0f KiB", r["phones.connected.rss_after_kib"] / 1024,
-                growth("phones.connected")),
-         verdict(growth("phones.connected") <= 4)},
+        {"  heap in use, its growth over the 20 s (resident memory's)", "none (1 page)",
+         format("%+.1f KiB (%+.0f KiB of %.1f MiB)", r["phones.connected.heap_growth_kib"],
+                growth("phones.connected"), r["phones.connected.rss_after_kib"] / 1024),
+         verdict(r["phones.connected.heap_growth_kib"] <= 4)},
         {format("200 phones pressing, %.0f presses/s, all late while a team answers (20 s)",
                 r["phones.late.presses_per_s"]),
          "< 10% of a core",
@@ -352,7 +352,7 @@ std::vector<Row> phoneRows(Results &r)
                 r["phones.late.runs_per_s"]),
          verdict(r["phones.late.cpu_percent"] < 10)},
         {"  heap in use, its growth over the 20 s (resident memory's)", "<= 16 KiB",
-         format("%+.0f KiB (%+.0f KiB of %.1f MiB)", r["phones.late.heap_growth_kib"],
+         format("%+.1f KiB (%+.0f KiB of %.1f MiB)", r["phones.late.heap_growth_kib"],
                 growth("phones.late"), r["phones.late.rss_after_kib"] / 1024),
          verdict(r["phones.late.heap_growth_kib"] <= 16)},
         {format("200 phones pressing, %.0f presses/s, questions opening and closing, beside %d "

@@ -27,6 +27,14 @@ constexpr int warmUpQuestions = 5;
 // Two console presses a question: as many as the press rows have.
 constexpr int measuredQuestions = 500;
 
+// What the program keeps of the phones is its heap in use, every thread's; its resident memory
+// also grows now and then by pages of the heap it already has, touched for the first time or
+// again after the allocator gave them back.
+double heapInUseKib()
+{
+    return double(mallinfo2().uordblks) / 1024;
+}
+
 void expectDialogFor(const TForm2 &dialog, int team)
 {
     if (control<QLabel>(&dialog, "Label2")->text() != QStringLiteral("Нажата кнопка %1").arg(team))
@@ -47,7 +55,9 @@ void measurePhonesIdle(ProbeApplication &)
     const PhoneCrowd crowd(session.phones()->service(), crowdSize, "123", 0, cores);
     // Every phone pinged and answering before the window.
     runEventLoopFor(warmUpMs + 2 * ButtonLimits::pingMs);
+    const double heapBefore = heapInUseKib();
     printWindow("phones.connected", meterWindow(windowSeconds));
+    printResult("phones.connected.heap_growth_kib", heapInUseKib() - heapBefore);
 }
 
 // A crowd of phones, all of team 1, pressing all the while as the crowd does, the program free
@@ -91,13 +101,10 @@ void measurePressesUnderPhones(ProbeApplication &app)
     phoneWins();
     runEventLoopFor(warmUpMs);
     Window window;
-    // What the program keeps of the presses is its heap in use; its resident memory also grows
-    // by pages of the heap it already has, touched for the first time now and then.
-    const size_t heapBefore = mallinfo2().uordblks;
+    const double heapBefore = heapInUseKib();
     double rate = pressesPerSecond([&] { window = meterWindow(windowSeconds); });
     printWindow("phones.late", window);
-    printResult("phones.late.heap_growth_kib",
-                (double(mallinfo2().uordblks) - double(heapBefore)) / 1024);
+    printResult("phones.late.heap_growth_kib", heapInUseKib() - heapBefore);
     printResult("phones.late.presses_per_s", rate);
     control<QPushButton>(&dialog, "Button2")->click(); // "Да" opens the question again
 
