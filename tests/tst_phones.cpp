@@ -9,7 +9,9 @@
 #include <QAction>
 #include <QDirIterator>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 // Phones as buttons through the real main window: off until the host turns them on, a phone's
@@ -63,6 +65,81 @@ QString lastState(ButtonClient &phone, const QString &expected)
     return QTest::qWaitFor(arrived, 60'000) ? expected : state;
 }
 
+// A phone on a slow network, as far as the program can tell: a WebSocket spoken by hand over a
+// TCP socket, answering each of the service's pings only answerMs after it came.
+class SlowPhone
+{
+public:
+    SlowPhone(quint16 port, int answerMs) : m_answerMs(answerMs)
+    {
+        QObject::connect(&m_socket, &QTcpSocket::readyRead, &m_socket, [this] { read(); });
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        m_socket.write("GET /buttons HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                       "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                       "Sec-WebSocket-Key: c2xvdy1waG9uZS1rZXkhIQ==\r\n"
+                       "Sec-WebSocket-Version: 13\r\n\r\n");
+    }
+
+    bool isUpgraded() const { return m_upgraded; }
+    // A text message, written at once.
+    void send(const QByteArray &json)
+    {
+        frame(0x1, json);
+        m_socket.flush();
+    }
+    const QList<QJsonObject> &messages() const { return m_messages; }
+
+private:
+    void read()
+    {
+        m_received += m_socket.readAll();
+        if (!m_upgraded) {
+            const qsizetype end = m_received.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            m_upgraded = true;
+            m_received.remove(0, end + 4);
+        }
+        // The service's frames: unmasked, and short enough for a 16-bit length.
+        while (m_received.size() >= 2) {
+            qsizetype length = m_received[1] & 0x7F;
+            qsizetype header = 2;
+            if (length == 126 && m_received.size() >= 4) {
+                length = quint8(m_received[2]) << 8 | quint8(m_received[3]);
+                header = 4;
+            }
+            if (m_received.size() < header + length)
+                return;
+            const int opcode = m_received[0] & 0x0F;
+            const QByteArray payload = m_received.mid(header, length);
+            m_received.remove(0, header + length);
+            if (opcode == 0x9)
+                QTimer::singleShot(m_answerMs, &m_socket, [this, payload] { frame(0xA, payload); });
+            else if (opcode == 0x1)
+                m_messages << QJsonDocument::fromJson(payload).object();
+        }
+    }
+
+    // A client's frame, masked; every message here is under 126 bytes.
+    void frame(int opcode, const QByteArray &payload)
+    {
+        static const char mask[4] = {'\x5a', '\x17', '\x3c', '\x71'};
+        QByteArray bytes;
+        bytes += char(0x80 | opcode);
+        bytes += char(0x80 | payload.size());
+        bytes.append(mask, 4);
+        for (qsizetype i = 0; i < payload.size(); ++i)
+            bytes += char(payload[i] ^ mask[i % 4]);
+        m_socket.write(bytes);
+    }
+
+    const int m_answerMs;
+    QTcpSocket m_socket;
+    QByteArray m_received;
+    bool m_upgraded = false;
+    QList<QJsonObject> m_messages;
+};
+
 } // namespace
 
 class TestPhones : public QObject
@@ -76,11 +153,15 @@ private slots:
     void consoleAndPhonesTogether();
     void pressesOutsideAQuestion();
     void recordNamesThePhone();
+    void compensationMakesUpForASlowPhone();
     void hostsWindow();
     void portTakenIsTold();
     void exampleButtonOfOnesOwn();
 
 private:
+    // The lines of the one game's record, which is removed, so that the next test's is alone.
+    QStringList takeRecord();
+
     QTemporaryDir m_data;
 };
 
@@ -89,6 +170,16 @@ void TestPhones::initTestCase()
     QVERIFY(m_data.isValid());
     qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
     QCoreApplication::setApplicationName(QStringLiteral("Quorvex"));
+}
+
+QStringList TestPhones::takeRecord()
+{
+    QDirIterator files(m_data.path(), {"*.csv"}, QDir::Files, QDirIterator::Subdirectories);
+    if (!files.hasNext())
+        return {};
+    const QString path = files.next();
+    const QStringList rows = QString::fromUtf8(readAll(path).mid(3)).split("\r\n");
+    return QFile::remove(path) && !files.hasNext() ? rows : QStringList();
 }
 
 // A new user's window listens to nothing and leaves the settings as they were.
@@ -204,9 +295,8 @@ void TestPhones::recordNamesThePhone()
     w.dialogButton("Button2")->click();
     w.form.close();
 
-    QDirIterator files(m_data.path(), {"*.csv"}, QDir::Files, QDirIterator::Subdirectories);
-    QVERIFY(files.hasNext());
-    QStringList rows = QString::fromUtf8(readAll(files.next()).mid(3)).split("\r\n");
+    const QStringList rows = takeRecord();
+    QVERIFY(!rows.isEmpty());
     QVERIFY(rows[0].endsWith(";Причина;Кнопка;С поправкой"));
     QStringList bytes;
     for (const QString &row : rows) {
@@ -215,6 +305,41 @@ void TestPhones::recordNamesThePhone()
     }
     QCOMPARE(bytes,
              (QStringList{"Команда 1;1;да;10;0;0;0", "Команда 3;3;нет;10;0;0;0;;телефон 1"}));
+}
+
+// With compensation on, a phone's press counts from its arrival less half its round trip, at
+// most 100 ms, and every press waits as long before it counts: a slow phone's press that comes
+// in just after the console's byte was made before it, and wins. The record keeps both moments.
+void TestPhones::compensationMakesUpForASlowPhone()
+{
+    PtyPair pty;
+    Window w(settingsFor(pty, freePort(), "compensate=1\n[record]\non=1\n"));
+    const ButtonService &service = phonesOf(w)->service();
+    SlowPhone owl(service.port(), 250);
+    QTRY_VERIFY(owl.isUpgraded());
+    owl.send(R"({"join":")" + service.code().toUtf8() + R"(","team":2})");
+    // Once a ping has been answered, its round trip is over 250 ms: the longest delay made up for.
+    QTRY_COMPARE_WITH_TIMEOUT(service.longestDelayNs(), 100'000'000, 60'000);
+
+    w.button("Button3")->click();
+    QVERIFY(pty.send("\x03"));
+    owl.send(R"({"press":1})");
+    QTRY_VERIFY(w.dialog->isVisible());
+    QCOMPARE(w.dialogLabel("Label2")->text(), "Нажата кнопка 2");
+    QTRY_VERIFY(owl.messages().contains(QJsonObject{{"result", "first"}, {"press", 1}}));
+    w.dialogButton("Button2")->click();
+    w.form.close();
+
+    QString phoneRow;
+    for (const QString &row : takeRecord()) {
+        if (row.section(u';', 2, 2) == "байт" && row.section(u';', 3, 3) == "Команда 2")
+            phoneRow = row;
+    }
+    QCOMPARE(phoneRow.section(u';', -2, -2), "телефон 1");
+    const auto ms = [](const QString &seconds) {
+        return qRound(QLocale(QLocale::Russian).toDouble(seconds) * 1000);
+    };
+    QCOMPARE(ms(phoneRow.section(u';', 1, 1)) - ms(phoneRow.section(u';', -1)), 100);
 }
 
 // F7 opens the host's window: it turns the phones on and off (and the settings keep it),
