@@ -6,7 +6,6 @@ ButtonService::ButtonService(QObject *parent) : QObject(parent), m_server(new Bu
 {
     m_thread.setObjectName(QStringLiteral("ButtonService"));
     m_server->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
     // Both in the service's thread, where the button's delay is known.
     connect(m_server, &ButtonServer::pressed, m_server,
             [this](int number, int team, qint64 arrivalNs) {
@@ -26,6 +25,9 @@ ButtonService::ButtonService(QObject *parent) : QObject(parent), m_server(new Bu
 
 ButtonService::~ButtonService()
 {
+    // The server goes while its thread still runs: what it and its sockets leave to be deleted
+    // later is deleted then, which a thread that has finished no longer does.
+    inService([this] { delete m_server; }, true);
     m_thread.quit();
     m_thread.wait();
 }

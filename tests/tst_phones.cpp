@@ -156,6 +156,7 @@ private slots:
     void compensationMakesUpForASlowPhone();
     void hostsWindow();
     void portTakenIsTold();
+    void closingLetsThePhonesGo();
     void exampleButtonOfOnesOwn();
 
 private:
@@ -394,6 +395,19 @@ void TestPhones::hostsWindow()
     QVERIFY(!phones->isOn());
     QVERIFY(owl->waitClosed());
     QVERIFY(w.settingsBytes().contains("[phones]\non=0\n"));
+}
+
+// The program closing with a phone connected lets it go and leaves nothing of it behind (which
+// the sanitizer build's leak check sees): the service's thread deletes what its sockets leave to
+// be deleted later before it ends, since a thread that has ended no longer does.
+void TestPhones::closingLetsThePhonesGo()
+{
+    PtyPair pty;
+    auto w = std::make_unique<Window>(settingsFor(pty, freePort()));
+    auto owl = joined(*w, 2);
+    QVERIFY(owl);
+    w.reset();
+    QVERIFY(owl->waitClosed());
 }
 
 // A port some other program holds: the host is told once the window is up, and the game goes
