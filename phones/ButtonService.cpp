@@ -5,7 +5,6 @@
 ButtonService::ButtonService(QObject *parent) : QObject(parent), m_server(new ButtonServer)
 {
     m_thread.setObjectName(QStringLiteral("ButtonService"));
-    m_server->moveToThread(&m_thread);
     // Both in the service's thread, where the button's delay is known.
     connect(m_server, &ButtonServer::pressed, m_server,
             [this](int number, int team, qint64 arrivalNs) {
@@ -20,11 +19,14 @@ ButtonService::ButtonService(QObject *parent) : QObject(parent), m_server(new Bu
         QMetaObject::invokeMethod(
             m_server, [this] { tellPhones(); }, Qt::QueuedConnection);
     });
-    m_thread.start();
 }
 
 ButtonService::~ButtonService()
 {
+    if (!m_thread.isRunning()) {
+        delete m_server;
+        return;
+    }
     // The server goes while its thread still runs: what it and its sockets leave to be deleted
     // later is deleted then, which a thread that has finished no longer does.
     inService([this] { delete m_server; }, true);
@@ -40,6 +42,12 @@ template <typename Call> void ButtonService::inService(Call call, bool wait)
 
 QString ButtonService::start(quint16 port)
 {
+    // The thread starts with the first start, so that phones left off cost nothing: till then
+    // the server, which does nothing, stays in the owner's thread.
+    if (!m_thread.isRunning()) {
+        m_server->moveToThread(&m_thread);
+        m_thread.start();
+    }
     QString failure;
     inService(
         [&] {
@@ -53,6 +61,8 @@ QString ButtonService::start(quint16 port)
 
 void ButtonService::stop()
 {
+    if (!m_thread.isRunning())
+        return;
     inService([this] { m_server->stop(); }, true);
     m_port = 0;
     m_code.clear();

@@ -48,7 +48,7 @@ private:
     void tellPhones();
 
     QThread m_thread;
-    ButtonServer *m_server;       // lives in m_thread
+    ButtonServer *m_server;       // lives in m_thread once started
     bool m_phonesPending = false; // the service's thread's own
     quint16 m_port = 0;
     QString m_code;

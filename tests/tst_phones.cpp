@@ -65,6 +65,16 @@ QString lastState(ButtonClient &phone, const QString &expected)
     return QTest::qWaitFor(arrived, 60'000) ? expected : state;
 }
 
+// The names of this process's threads, as the system has them.
+QByteArrayList threadNames()
+{
+    QByteArrayList names;
+    QDirIterator tasks(QStringLiteral("/proc/self/task"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (tasks.hasNext())
+        names << readAll(tasks.next() + QStringLiteral("/comm")).trimmed();
+    return names;
+}
+
 // A phone on a slow network, as far as the program can tell: a WebSocket spoken by hand over a
 // TCP socket, answering each of the service's pings only answerMs after it came.
 class SlowPhone
@@ -183,13 +193,14 @@ QStringList TestPhones::takeRecord()
     return QFile::remove(path) && !files.hasNext() ? rows : QStringList();
 }
 
-// A new user's window listens to nothing and leaves the settings as they were.
+// A new user's window runs nothing for the phones (no thread of their service, so nothing
+// listens) and leaves the settings as they were.
 void TestPhones::offUntilTurnedOn()
 {
     Window w;
     const QByteArray before = w.settingsBytes();
     QVERIFY(!phonesOf(w)->isOn());
-    QVERIFY(w.form.findChildren<QTcpServer *>().isEmpty());
+    QVERIFY(!threadNames().contains("ButtonService"));
     QCOMPARE(phonesOf(w)->pageAddress(), QString());
     w.button("Button3")->click();
     QVERIFY(w.pty.send("\x01"));
