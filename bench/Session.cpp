@@ -1,5 +1,6 @@
 #include "Session.h"
 #include "testsupport/Controls.h"
+#include "testsupport/FreePort.h"
 
 #include "Results.h"
 #include "shell/Startup.h"
@@ -9,20 +10,7 @@
 
 #include <QEventLoop>
 #include <QFile>
-#include <QTcpServer>
 #include <QTimer>
-
-namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::Any))
-        fail("no free port for the phones");
-    return probe.serverPort();
-}
-
-} // namespace
 
 Session::Session(int timeLimit, const StartOptions &options, bool phones)
 {

@@ -3,6 +3,7 @@
 #include "testsupport/AudienceWindow.h"
 #include "testsupport/BoxAnswerer.h"
 #include "testsupport/ButtonClient.h"
+#include "testsupport/FreePort.h"
 #include "testsupport/TestWindow.h"
 #include "ui/AudienceScreen.h"
 #include "ui/Main.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QDirIterator>
 #include <QScopeGuard>
-#include <QTcpServer>
 #include <QTest>
 #include <QThread>
 #include <QTimerEvent>
@@ -279,10 +279,7 @@ void TestExtras::delayOfTheSecondPress()
 // window was held up (a slow paint, a slow disk) wins over a console press that came after it.
 void TestExtras::phonePressCountsFromItsArrival()
 {
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::Any));
-    const quint16 port = probe.serverPort();
-    probe.close();
+    const quint16 port = freePort();
     PtyPair pty;
     Window w(settingsFor(pty, "[phones]\non=1\nport=" + QByteArray::number(port) + "\n"));
     const auto *phones = w.form.findChild<PhoneButtons *>();
