@@ -29,7 +29,6 @@ PhonesWindow::PhonesWindow(QWidget *owner, PhoneButtons &phones) : QDialog(owner
 {
     setObjectName(QStringLiteral("PhonesWindow"));
     setWindowTitle(QStringLiteral("Кнопки-телефоны"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto *layout = new QVBoxLayout(this);
     m_onOff = new QPushButton;
